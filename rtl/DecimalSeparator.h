@@ -1,0 +1,30 @@
+#pragma once
+// The user's decimal separator: one byte for the whole process, read by the
+// window's amount conversions. It comes from the locale POSIX chooses for
+// numbers (LC_ALL, then LC_NUMERIC, then LANG): that locale's radix character
+// when it is a single byte, else the full stop; the full stop too when the
+// locale cannot be loaded.
+#include <string>
+#include <string_view>
+
+namespace rtl {
+
+// The current separator; loads it from the environment on first use.
+char DecimalSeparator() noexcept;
+
+// Reads the separator from the environment (program start).
+void LoadDecimalSeparator() noexcept;
+
+// After a change of the system's regional settings: the user's own LC_ALL or
+// LC_NUMERIC still wins; otherwise the new system locale's LC_NUMERIC, then its
+// LANG, then the environment's LANG. Empty values count as absent.
+void ReloadDecimalSeparator(std::string_view systemLcNumeric, std::string_view systemLang) noexcept;
+
+// The locale name POSIX would use for LC_NUMERIC in this environment ("C" if none).
+std::string NumericLocaleName();
+
+// The separator of one locale by name: its radix character if that is one
+// byte, else the full stop; the full stop if the locale cannot be loaded.
+char SeparatorOfLocale(const std::string& localeName) noexcept;
+
+} // namespace rtl
