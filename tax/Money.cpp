@@ -5,23 +5,11 @@
 #include "rtl/DecimalSeparator.h"
 #include "rtl/Exception.h"
 #include "rtl/X87.h"
+#include "tax/Pow10.h"
 
 namespace tax {
 
 namespace {
-
-// Powers of ten as the nearest extended values. The compiler converts each
-// decimal literal with correct rounding (to nearest, ties to even); the tests
-// check every entry against the exact power.
-constexpr long double kPow10[32] = {
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L,
-    1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L,
-    1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L};
-constexpr long double kPow10By32[16] = {
-    1e0L,   1e32L,  1e64L,  1e96L,  1e128L, 1e160L, 1e192L, 1e224L,
-    1e256L, 1e288L, 1e320L, 1e352L, 1e384L, 1e416L, 1e448L, 1e480L};
-constexpr long double kPow10By512[10] = {
-    1e0L, 1e512L, 1e1024L, 1e1536L, 1e2048L, 1e2560L, 1e3072L, 1e3584L, 1e4096L, 1e4608L};
 
 inline bool IsDigit(char c) noexcept { return static_cast<unsigned char>(c - '0') < 10; }
 
@@ -117,21 +105,21 @@ ParseResult ParseMoney(std::string_view text, char separator) noexcept {
         value = 0.0L;
     } else if (scale != 0) {
         const std::int64_t m = scale < 0 ? -scale : scale;
-        const long double f1 = kPow10[m % 32];
+        const long double f1 = detail::kPow10[m % 32];
         const std::int64_t i2 = (m / 32) % 16;
         const std::int64_t i3 = m / 512;
         if (scale > 0) {
             value = value * f1;
             if (i2 != 0)
-                value = value * kPow10By32[i2];
+                value = value * detail::kPow10By32[i2];
             if (i3 != 0)
-                value = value * kPow10By512[i3];
+                value = value * detail::kPow10By512[i3];
         } else {
             value = value / f1;
             if (i2 != 0)
-                value = value / kPow10By32[i2];
+                value = value / detail::kPow10By32[i2];
             if (i3 != 0)
-                value = value / kPow10By512[i3];
+                value = value / detail::kPow10By512[i3];
         }
     }
     if (negative)

@@ -1,3 +1,358 @@
-#include <gtest/gtest.h>
 #include "tax/Money.h"
-TEST(Smoke, Builds) { EXPECT_EQ(tax::ParseMoney("18000", '.').value, 180000000); }
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "ExactModel.h"
+#include "rtl/Exception.h"
+#include "rtl/X87.h"
+#include "tax/Pow10.h"
+
+namespace {
+
+using tax::MoneyToText;
+using tax::ParseMoney;
+using tax::ParseStatus;
+using tax::TextToMoney;
+using tax::TMoney;
+
+// Rewrites a text written with the full stop for another separator.
+std::string WithSeparator(std::string text, char separator) {
+    for (char& c : text)
+        if (c == '.')
+            c = separator;
+    return text;
+}
+
+using namespace std::string_view_literals;
+
+struct Accepted {
+    std::string_view text; // with the full stop
+    TMoney count;
+};
+
+constexpr Accepted kAccepted[] = {
+    {"1500", 15000000},
+    {"1500.5", 15005000},
+    {"00012", 120000},
+    {"  12  ", 120000},
+    {"+7", 70000},
+    {"-7", -70000},
+    {".5", 5000},
+    {"5.", 50000},
+    {".", 0},
+    {"-.", 0},
+    {"+.", 0},
+    {"0", 0},
+    {"0.00", 0},
+    {"1e3", 10000000},
+    {"1E+3", 10000000},
+    {"2.5e-4", 2},
+    {"1e", 10000},
+    {"1e+", 10000},
+    {"1e-", 10000},
+    {"1e14", 1000000000000000000},
+    {"1e-500", 0},
+    {"0e500", 0},
+    {"0e1000", 0},
+    {"922337203685477.5807", INT64_MAX},
+    {"-922337203685477.5808", INT64_MIN},
+    // The fifth decimal decides at the fourth, ties to even.
+    {"0.00005", 0},
+    {"0.00015", 2},
+    {"0.00025", 2},
+    {"1.00005", 10000},
+    {"1.000051", 10001},
+    // More than 19 digits: fine while the scaled value is in range.
+    {"0.000000000000000000000000000001", 0},
+    {"12345678901234567890123e-18", 123456789},
+    {"1.5e3 ", 15000000},
+    {"7\0garbage"sv, 70000}, // a NUL ends the text
+};
+
+TEST(TextToMoney, AcceptsTheGrammarWithEitherSeparator) {
+    for (const char separator : {'.', ','}) {
+        for (const Accepted& a : kAccepted) {
+            const std::string text = WithSeparator(std::string(a.text), separator);
+            SCOPED_TRACE("'" + text + "' separator " + separator);
+            EXPECT_EQ(TextToMoney(text, separator), a.count);
+        }
+    }
+}
+
+constexpr const char* kRejected[] = {
+    "",
+    "   ",
+    "+",
+    "-",
+    "- 5",
+    "+-5",
+    "1 500",
+    "12a",
+    "a12",
+    "1.2.3",
+    "E5",
+    "e",
+    "\t5",
+    "5\t",
+    "\xc2\xa0" "5", // non-breaking space
+    "922337203685477.5808",
+    "-922337203685477.5809",
+    "1e15",
+    "1e499",
+    "0e5000",
+    "1e5000",
+    "0x10",
+    "١٢", // digits of another script
+};
+
+TEST(TextToMoney, RejectsWithTheMessageQuotingTheTextExactly) {
+    for (const char separator : {'.', ','}) {
+        for (const char* raw : kRejected) {
+            const std::string text = WithSeparator(raw, separator);
+            SCOPED_TRACE("'" + text + "' separator " + separator);
+            try {
+                TextToMoney(text, separator);
+                ADD_FAILURE() << "accepted";
+            } catch (const rtl::EConvertError& e) {
+                EXPECT_EQ(e.Message(), "'" + text + "' n'est pas une valeur en virgule flottante correcte");
+                EXPECT_STREQ(e.ClassName(), "EConvertError");
+            }
+        }
+    }
+}
+
+TEST(TextToMoney, TheOtherSeparatorIsAnOrdinaryCharacter) {
+    EXPECT_THROW(TextToMoney("0.00", ','), rtl::EConvertError);
+    EXPECT_THROW(TextToMoney("1,500", '.'), rtl::EConvertError);
+    EXPECT_EQ(TextToMoney("0,00", ','), 0);
+    EXPECT_EQ(TextToMoney("1500,5", ','), 15005000);
+    EXPECT_EQ(TextToMoney("1,5e3", ','), 15000000);
+    EXPECT_EQ(TextToMoney("0", ','), 0);
+}
+
+TEST(TextToMoney, MessageIsDataNotAFormat) {
+    const std::string text = "%s%n%d %% {} \\";
+    try {
+        TextToMoney(text, '.');
+        FAIL();
+    } catch (const rtl::EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'%s%n%d %% {} \\' n'est pas une valeur en virgule flottante correcte");
+    }
+    const std::string huge(100000, '9'); // 10^100000: overflows the extended format
+    try {
+        TextToMoney(huge + "a", '.');
+        FAIL();
+    } catch (const rtl::EConvertError& e) {
+        EXPECT_EQ(e.Message().size(), huge.size() + 3 + std::string(" n'est pas une valeur en virgule flottante correcte").size());
+    }
+}
+
+TEST(ParseMoney, SaysWhyAndWhere) {
+    struct Row {
+        const char* text;
+        ParseStatus status;
+        std::size_t position;
+    };
+    const Row rows[] = {
+        {"12a", ParseStatus::Syntax, 2},
+        {"  - 5", ParseStatus::Syntax, 3},
+        {"", ParseStatus::Syntax, 0},
+        {"1.2.3", ParseStatus::Syntax, 3},
+        {"0e5000", ParseStatus::Syntax, 5},
+        {"1e15", ParseStatus::OutOfRange, 0},
+        {"-922337203685477.5809", ParseStatus::OutOfRange, 0},
+        {"1e4999", ParseStatus::Overflow, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        const tax::ParseResult result = ParseMoney(r.text, '.');
+        EXPECT_EQ(result.status, r.status);
+        EXPECT_EQ(result.position, r.position);
+    }
+}
+
+TEST(ParseMoney, DigitsBeyondTheExtendedRangeOverflowEvenWhenScaledBack) {
+    // 10^4999 passes 1.19e4932 while the digits are read, although the point
+    // or the exponent would bring the value back to 1.
+    const std::string big = "1" + std::string(4999, '0');
+    EXPECT_EQ(ParseMoney("0." + big, '.').status, ParseStatus::Overflow);
+    EXPECT_EQ(ParseMoney(big + "e-4999", '.').status, ParseStatus::Overflow);
+    // 10^4899 still fits, and comes back to 1.
+    EXPECT_EQ(ParseMoney("1" + std::string(4899, '0') + "e-4899", '.').value, 10000);
+    // Scalings of 10^-5120 and below give 0 without dividing.
+    EXPECT_EQ(ParseMoney("0." + std::string(5200, '0') + "1", '.').value, 0);
+    EXPECT_EQ(ParseMoney("0.000" + std::string(400, '0') + "1e403", '.').value, 1000);
+}
+
+struct Shown {
+    TMoney count;
+    const char* point;
+    const char* comma;
+};
+
+constexpr Shown kShown[] = {
+    {0, "0", "0"},
+    {1, "0.0001", "0,0001"},
+    {100, "0.01", "0,01"},
+    {12345, "1.2345", "1,2345"},
+    {15000000, "1500", "1500"},
+    {15005000, "1500.5", "1500,5"},
+    {1234567890, "123456.789", "123456,789"},
+    {-22500, "-2.25", "-2,25"},
+    {-1, "-0.0001", "-0,0001"},
+    {INT64_MAX, "922337203685477.5807", "922337203685477,5807"},
+    {INT64_MIN, "-922337203685477.5808", "-922337203685477,5808"},
+};
+
+TEST(MoneyToText, WritesTheShortestTextWithAllDecimals) {
+    for (const Shown& s : kShown) {
+        SCOPED_TRACE(s.count);
+        EXPECT_EQ(MoneyToText(s.count, '.'), s.point);
+        EXPECT_EQ(MoneyToText(s.count, ','), s.comma);
+    }
+    EXPECT_EQ(MoneyToText(INT64_MIN, '.').size(), tax::kMaxMoneyTextLength);
+}
+
+TEST(MoneyToText, RoundTripsThroughTextToMoney) {
+    std::mt19937_64 rng(4);
+    std::vector<TMoney> counts = {INT64_MIN, INT64_MIN + 1, INT64_MAX, INT64_MAX - 1, 0, 1, -1, 9999, 10000};
+    for (int i = 0; i < 100000; ++i) {
+        const int bits = std::uniform_int_distribution<int>(0, 63)(rng);
+        const auto magnitude = static_cast<TMoney>(rng() >> (64 - bits) >> 1);
+        counts.push_back((rng() & 1) != 0 ? magnitude : -magnitude);
+    }
+    for (const TMoney count : counts) {
+        for (const char separator : {'.', ','}) {
+            const std::string text = MoneyToText(count, separator);
+            ASSERT_EQ(TextToMoney(text, separator), count) << text;
+        }
+    }
+}
+
+// A random amount text with its parts, for the exact model.
+struct RandomText {
+    std::string text;
+    std::string digits;
+    int fractionDigits = 0;
+    int exponent = 0;
+    bool negative = false;
+};
+
+RandomText DrawText(std::mt19937_64& rng, char separator) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    RandomText r;
+    const int integerDigits = pick(0, 24);
+    r.fractionDigits = pick(0, 24);
+    const bool hasSeparator = r.fractionDigits > 0 || integerDigits == 0 || pick(0, 3) == 0;
+    auto digits = [&](int n) {
+        std::string s;
+        const bool leadingZeros = pick(0, 3) == 0;
+        for (int i = 0; i < n; ++i)
+            s += static_cast<char>('0' + (leadingZeros && i < n / 2 ? 0 : pick(0, 9)));
+        return s;
+    };
+    const std::string whole = digits(integerDigits);
+    const std::string fraction = digits(r.fractionDigits);
+    r.digits = whole + fraction;
+    r.text.append(static_cast<std::size_t>(pick(0, 2)), ' ');
+    const int sign = pick(0, 2);
+    r.negative = sign == 2;
+    if (sign != 0)
+        r.text += r.negative ? '-' : '+';
+    r.text += whole;
+    if (hasSeparator)
+        r.text += separator;
+    r.text += fraction;
+    if (pick(0, 2) == 0) {
+        // Keep the scaling 4 + exponent - fraction digits within (-64, 64).
+        r.exponent = pick(r.fractionDigits - 67, r.fractionDigits + 59);
+        r.text += pick(0, 1) != 0 ? 'e' : 'E';
+        if (r.exponent < 0)
+            r.text += '-';
+        else if (pick(0, 1) != 0)
+            r.text += '+';
+        r.text += std::to_string(r.exponent < 0 ? -r.exponent : r.exponent);
+    }
+    r.text.append(static_cast<std::size_t>(pick(0, 2)), ' ');
+    return r;
+}
+
+TEST(ParseMoney, AgreesWithTheExactModelOnRandomTexts) {
+    std::mt19937_64 rng(1500);
+    int mismatches = 0;
+    for (int i = 0; i < 200000 && mismatches < 10; ++i) {
+        const char separator = (i & 1) != 0 ? ',' : '.';
+        const RandomText r = DrawText(rng, separator);
+        const auto expected = model::AmountValue(r.digits, r.fractionDigits, r.exponent, r.negative);
+        const tax::ParseResult actual = ParseMoney(r.text, separator);
+        const bool agree = expected ? (actual.ok() && actual.value == *expected)
+                                    : actual.status == ParseStatus::OutOfRange;
+        if (!agree) {
+            ++mismatches;
+            ADD_FAILURE() << "'" << r.text << "': x87 " << (actual.ok() ? std::to_string(actual.value) : "error")
+                          << ", model " << (expected ? std::to_string(*expected) : "error");
+        }
+    }
+}
+
+// The caller's control word and sticky flags survive every call.
+TEST(ParseMoney, LeavesTheCallersFloatingPointStateAlone) {
+    const std::uint16_t saved = rtl::x87::ControlWord();
+    struct Caller {
+        const char* name;
+        std::uint16_t word;  // 53-bit precision, round down; 24-bit, toward zero
+        std::uint16_t flags;
+    };
+    const Caller callers[] = {{"double precision, down", 0x027F | 0x0400, 0},
+                              {"single precision, toward zero, flags set", 0x007F | 0x0C00,
+                               rtl::x87::kPrecision | rtl::x87::kUnderflow}};
+    for (const Caller& c : callers) {
+        SCOPED_TRACE(c.name);
+        for (const char* text : {"30000.0005", "12a", "1e4999", "1e15", "0.00015", "1e-500"}) {
+            SCOPED_TRACE(text);
+            rtl::x87::SetControlWord(c.word);
+            rtl::x87::SetFlags(c.flags);
+            const tax::ParseResult r = ParseMoney(text, '.');
+            const std::uint16_t wordAfter = rtl::x87::ControlWord();
+            const std::uint16_t flagsAfter = rtl::x87::Flags();
+            rtl::x87::SetControlWord(saved);
+            rtl::x87::ClearFlags();
+            EXPECT_EQ(wordAfter, c.word);
+            EXPECT_EQ(flagsAfter, c.flags);
+            // The result does not depend on the caller's precision or rounding.
+            rtl::x87::SetControlWord(saved);
+            EXPECT_EQ(r.ok(), ParseMoney(text, '.').ok());
+            EXPECT_EQ(r.value, ParseMoney(text, '.').value);
+        }
+    }
+    EXPECT_EQ(ParseMoney("30000.0005", '.').value, 300000005);
+}
+
+TEST(Pow10, TablesHoldTheNearestExtendedValues) {
+    auto check = [](long double actual, int k) {
+        SCOPED_TRACE("10^" + std::to_string(k));
+        int e = 0;
+        const long double fraction = std::frexp(actual, &e);
+        const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+        model::Float expected = model::PowerOfTenRounded(k);
+        while (model::BitLength(expected.m) < 64) {
+            expected.m <<= 1;
+            --expected.e;
+        }
+        EXPECT_EQ(mantissa, static_cast<std::uint64_t>(expected.m));
+        EXPECT_EQ(e - 64, expected.e);
+    };
+    for (int k = 0; k < 32; ++k)
+        check(tax::detail::kPow10[k], k);
+    for (int k = 1; k < 16; ++k)
+        check(tax::detail::kPow10By32[k], 32 * k);
+    for (int k = 1; k < 10; ++k)
+        check(tax::detail::kPow10By512[k], 512 * k);
+}
+
+} // namespace
