@@ -6,6 +6,9 @@
 #include <QObject>
 #include <QString>
 #include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
 
 class QWidget;
 
@@ -33,7 +36,7 @@ public:
             ref = nullptr;
             throw;
         }
-        SetMainForm(ref);
+        SetMainForm(ref, [&ref] { ref = nullptr; });
     }
 
     // Shows the main window as the start-up show command says and runs the
@@ -42,6 +45,8 @@ public:
 
     // The quit request: the main loop ends when it takes it.
     void Terminate();
+    // True once the quit request has been made.
+    bool Terminated() const;
 
     // To be called from a catch block around code run for an event: hands the
     // error to ReportError (or swallows EAbort) and lets the loop go on.
@@ -54,12 +59,43 @@ public:
     bool ShowHint() const;
     void SetShowHint(bool on);
 
+    // The small window that stands for the whole application on the taskbar.
+    QWidget* OwnerWindow() const;
+
+    // Run's first part: the main window shown (or the application minimised)
+    // as the start-up show command says.
+    void ShowMainForm();
+
+    // The show command a launcher gave the process: 3 maximised, 7 minimised,
+    // anything else normal. X11 passes none, so it is 10 (show default).
+    static int StartupShowCommand();
+    static void SetStartupShowCommand(int command);
+
+    // The title for an executable path: the file name up to its first full
+    // stop, every character after the first in lower case.
+    static QString TitleFromPath(std::string_view exePath);
+
+    // The text of the fatal box for the error being handled (call it inside a
+    // catch block or with a captured exception).
+    static QString FatalText(std::exception_ptr error);
+
+    // The box text of ReportError for a message: one full stop added when the
+    // last character's code is above that of the full stop.
+    static std::string WithFullStop(std::string message);
+
     // Ends the process after Run: exit code 0, or 1 after a fatal error.
     [[noreturn]] static void Exit();
 
 private:
-    void SetMainForm(QWidget* form);
+    void SetMainForm(QWidget* form, std::function<void()> clearRef);
+    void ReportDeferred(std::exception_ptr error);
+    void ShowErrorBox(const QString& text);
+    void ExitRoutine();
+    void StartLocaleWatch();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    [[noreturn]] static void FatalHandler();
     explicit TApplication(QObject* parent = nullptr);
+    ~TApplication() override;
     struct Private;
     Private* d_ = nullptr;
 };

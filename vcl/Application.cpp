@@ -1,0 +1,482 @@
+#include "vcl/Application.h"
+
+#include "rtl/DecimalSeparator.h"
+#include "rtl/Exception.h"
+#include "rtl/X87.h"
+#include "vcl/Hints.h"
+#include "vcl/LocaleWatcher.h"
+#include "vcl/SystemSignals.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSessionManager>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <memory>
+#include <typeinfo>
+#include <unistd.h>
+
+namespace vcl {
+
+TApplication* Application = nullptr;
+
+// The hint machinery may be left out of a program that shows no hints.
+__attribute__((weak)) void SetHintsEnabled(bool) {}
+
+namespace {
+
+int g_showCommand = 10;
+int g_exitCode = 0;
+int g_paintDepth = 0;
+QApplication* g_qapp = nullptr;
+
+const char* const kUnknownError = "Erreur inconnue";
+const char* const kFatalCaption = "Erreur d'application";
+
+// Qt's own frames are built without exceptions, so handlers are guarded where
+// our code calls them; this catches what slips past those guards, so that
+// the main loop is never lost to an error.
+class TGuardedApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        struct PaintDepth {
+            bool on;
+            explicit PaintDepth(bool painting) : on(painting) { g_paintDepth += on ? 1 : 0; }
+            ~PaintDepth() { g_paintDepth -= on ? 1 : 0; }
+        } depth(event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest);
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            if (Application != nullptr)
+                Application->HandleException(receiver);
+            return true;
+        }
+    }
+};
+
+std::string Demangle(const char* mangled) {
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     &std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(mangled);
+}
+
+std::string ExePath() {
+    char buffer[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+// A window of ours that a taskbar must not list: the application's own
+// window stands for it there.
+void KeepOffTaskbar(QWidget* window) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr)
+        return;
+    xcb_connection_t* c = x11->connection();
+    auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return a;
+    };
+    const xcb_atom_t state = atom("_NET_WM_STATE");
+    const xcb_atom_t skip = atom("_NET_WM_STATE_SKIP_TASKBAR");
+    if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE)
+        return;
+    // Set while the window is unmapped; Qt keeps the atoms it finds there.
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window->winId()), state,
+                        XCB_ATOM_ATOM, 32, 1, &skip);
+    xcb_flush(c);
+}
+
+} // namespace
+
+struct TApplication::Private {
+    QString title;
+    QPointer<QWidget> mainForm;
+    std::function<void()> clearFormRef;
+    QPointer<QWidget> owner;
+    bool showHint = false;
+    bool terminated = false;
+    bool exitRoutineRegistered = false;
+    TLocaleWatcher* localeWatcher = nullptr;
+};
+
+TApplication::TApplication(QObject* parent) : QObject(parent), d_(new Private) {}
+
+TApplication::~TApplication() {
+    delete d_->mainForm.data();
+    delete d_->owner.data();
+    delete d_;
+}
+
+void TApplication::StartUp(int& argc, char** argv) {
+    rtl::x87::Initialise();
+    g_showCommand = 10;
+    std::set_terminate(&TApplication::FatalHandler);
+    InstallTerminationSignals();
+    rtl::LoadDecimalSeparator();
+
+    const QString title = TitleFromPath(ExePath());
+    // The window draws in its own classic style and colours; a desktop's
+    // platform theme (GTK's costs tens of milliseconds) would go unused.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME"))
+        qputenv("QT_QPA_PLATFORMTHEME", "generic");
+    g_qapp = new TGuardedApplication(argc, argv);
+    // The class part of WM_CLASS; the title bar stays the form's own caption.
+    QCoreApplication::setApplicationName(title);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(QStringLiteral("Windows"));
+    if (QFile::exists(QStringLiteral(":/MAINICON")))
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+
+    Application = new TApplication();
+    Application->d_->title = title;
+    auto* owner = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    owner->setObjectName(QStringLiteral("TApplication"));
+    owner->setWindowTitle(title);
+    owner->setFixedSize(1, 1);
+    owner->setAttribute(Qt::WA_QuitOnClose, false);
+    owner->setAttribute(Qt::WA_ShowWithoutActivating);
+    owner->installEventFilter(Application);
+    Application->d_->owner = owner;
+
+    OnTerminationSignal([] {
+        if (Application != nullptr)
+            Application->Terminate();
+    });
+    // Asked whether the session may end: yes, without a question.
+    QObject::connect(g_qapp, &QGuiApplication::commitDataRequest, Application, [](QSessionManager&) {});
+
+    Application->SetShowHint(true);
+}
+
+void TApplication::Initialize() {}
+
+void TApplication::SetMainForm(QWidget* form, std::function<void()> clearRef) {
+    if (d_->mainForm != nullptr || form == nullptr)
+        return;
+    d_->mainForm = form;
+    d_->clearFormRef = std::move(clearRef);
+}
+
+void TApplication::ShowMainForm() {
+    QWidget* form = d_->mainForm;
+    QWidget* owner = d_->owner;
+    if (form == nullptr || owner == nullptr)
+        return;
+    owner->winId();
+    form->winId();
+    form->windowHandle()->setTransientParent(owner->windowHandle());
+    KeepOffTaskbar(form);
+    // Under the main window, where a 1x1 window cannot be seen.
+    owner->move(form->geometry().center());
+    form->installEventFilter(this);
+
+    if (g_showCommand == 3)
+        form->setWindowState(form->windowState() | Qt::WindowMaximized);
+    else if (g_showCommand == 7)
+        form->setWindowState(form->windowState() | Qt::WindowMinimized);
+
+    if (form->windowState() & Qt::WindowMinimized) {
+        // Only the taskbar entry; the window comes up, normal, on restore.
+        form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
+        owner->showMinimized();
+    } else {
+        owner->show();
+        form->show();
+        form->activateWindow();
+    }
+}
+
+void TApplication::Run() {
+    d_->exitRoutineRegistered = true;
+    ShowMainForm();
+    // Connecting to the bus is left until the window is up.
+    QTimer::singleShot(0, this, &TApplication::StartLocaleWatch);
+    if (!d_->terminated)
+        QApplication::exec();
+    ExitRoutine();
+}
+
+void TApplication::StartLocaleWatch() {
+    if (d_->localeWatcher != nullptr)
+        return;
+    d_->localeWatcher = new TLocaleWatcher(TLocaleWatcher::DefaultBus(), this);
+    connect(d_->localeWatcher, &TLocaleWatcher::LocaleChanged, this,
+            [](const QString& lcNumeric, const QString& lang) {
+                rtl::ReloadDecimalSeparator(lcNumeric.toStdString(), lang.toStdString());
+            });
+}
+
+void TApplication::ExitRoutine() {
+    if (!d_->exitRoutineRegistered)
+        return;
+    d_->exitRoutineRegistered = false;
+    if (d_->owner != nullptr) {
+        d_->owner->removeEventFilter(this);
+        d_->owner->hide();
+    }
+    if (d_->mainForm != nullptr) {
+        d_->mainForm->removeEventFilter(this);
+        d_->mainForm->hide();
+    }
+    SetShowHint(false);
+    delete d_->mainForm.data();
+    if (d_->clearFormRef)
+        d_->clearFormRef();
+}
+
+void TApplication::Terminate() {
+    d_->terminated = true;
+    // Posted like any message: the handler that asked finishes first. exit()
+    // ends every running loop, an error box's included.
+    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+bool TApplication::Terminated() const { return d_->terminated; }
+
+void TApplication::Exit() {
+    if (Application != nullptr)
+        Application->ExitRoutine();
+    delete Application;
+    Application = nullptr;
+    delete g_qapp;
+    g_qapp = nullptr;
+    std::fflush(nullptr);
+    std::exit(g_exitCode);
+}
+
+bool TApplication::eventFilter(QObject* watched, QEvent* event) {
+    QWidget* owner = d_->owner;
+    QWidget* form = d_->mainForm;
+    if (owner == nullptr || form == nullptr)
+        return false;
+    if (watched == owner) {
+        switch (event->type()) {
+        case QEvent::Close:
+            // The taskbar entry's Close is the main window's close.
+            event->ignore();
+            form->close();
+            return true;
+        case QEvent::WindowStateChange:
+            if (owner->isMinimized()) {
+                if (form->isVisible() && !form->isMinimized())
+                    form->setWindowState(form->windowState() | Qt::WindowMinimized);
+            } else if (!form->isVisible() || form->isMinimized()) {
+                form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
+                form->show();
+                form->activateWindow();
+            }
+            break;
+        case QEvent::WindowActivate:
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->activateWindow();
+            else if (form->isVisible() && !form->isMinimized())
+                form->activateWindow();
+            break;
+        default:
+            break;
+        }
+    } else if (watched == form) {
+        switch (event->type()) {
+        case QEvent::WindowStateChange:
+            if (form->isMinimized() && !owner->isMinimized())
+                owner->showMinimized();
+            else if (!form->isMinimized() && owner->isMinimized())
+                owner->showNormal();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            owner->move(form->geometry().center());
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+void TApplication::HandleException(QObject*) noexcept {
+    std::exception_ptr error = std::current_exception();
+    if (!error)
+        return;
+    try {
+        if (g_paintDepth > 0) {
+            // A box opened in the middle of painting would paint over a
+            // half-drawn window: report once the paint is over.
+            if (QWidget* grabber = QWidget::mouseGrabber())
+                grabber->releaseMouse();
+            ReportDeferred(error);
+            return;
+        }
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            ReportError(e);
+        } catch (...) {
+            ReportError(rtl::Exception(kUnknownError));
+        }
+    } catch (...) {
+        // The report itself failed (out of memory): the loop must go on.
+    }
+}
+
+void TApplication::ReportDeferred(std::exception_ptr error) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, error] {
+            try {
+                std::rethrow_exception(error);
+            } catch (...) {
+                HandleException(nullptr);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+std::string TApplication::WithFullStop(std::string message) {
+    // Compared as a byte: the last byte of a multi-byte character is above it.
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        message += '.';
+    return message;
+}
+
+void TApplication::ReportError(const std::exception& error) {
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    if (dynamic_cast<const rtl::EAbort*>(&error) != nullptr)
+        return;
+    const auto* own = dynamic_cast<const rtl::Exception*>(&error);
+    std::string message = own != nullptr ? own->Message() : std::string(error.what());
+    ShowErrorBox(QString::fromUtf8(WithFullStop(std::move(message))));
+}
+
+void TApplication::ShowErrorBox(const QString& text) {
+    QPointer<QWidget> previous = QApplication::activeWindow();
+    QWidget* parent = previous != nullptr ? previous.data() : d_->owner.data();
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Critical, d_->title, text, QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->exec();
+    delete box.data();
+    if (previous != nullptr && previous->isVisible())
+        previous->activateWindow();
+}
+
+QString TApplication::Title() const { return d_->title; }
+QWidget* TApplication::MainForm() const { return d_->mainForm; }
+QWidget* TApplication::OwnerWindow() const { return d_->owner; }
+bool TApplication::ShowHint() const { return d_->showHint; }
+
+void TApplication::SetShowHint(bool on) {
+    d_->showHint = on;
+    SetHintsEnabled(on);
+}
+
+int TApplication::StartupShowCommand() { return g_showCommand; }
+void TApplication::SetStartupShowCommand(int command) { g_showCommand = command; }
+
+QString TApplication::TitleFromPath(std::string_view exePath) {
+    std::size_t length = std::min<std::size_t>(exePath.size(), 255);
+    // Never cut a UTF-8 sequence in two.
+    if (length < exePath.size())
+        while (length > 0 && (static_cast<unsigned char>(exePath[length]) & 0xC0) == 0x80)
+            --length;
+    std::string_view name = exePath.substr(0, length);
+    if (const auto slash = name.rfind('/'); slash != std::string_view::npos)
+        name.remove_prefix(slash + 1);
+    if (const auto dot = name.find('.'); dot != std::string_view::npos)
+        name = name.substr(0, dot);
+    const QString title = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    if (title.isEmpty())
+        return title;
+    const qsizetype first = title.at(0).isHighSurrogate() && title.size() > 1 ? 2 : 1;
+    return title.left(first) + title.mid(first).toLower();
+}
+
+QString TApplication::FatalText(std::exception_ptr error) {
+    std::string className;
+    std::string message;
+    const void* address = nullptr;
+    try {
+        std::rethrow_exception(error);
+    } catch (const rtl::Exception& e) {
+        className = e.ClassName();
+        message = e.Message();
+        address = e.RaiseAddress();
+    } catch (const std::exception& e) {
+        className = Demangle(typeid(e).name());
+        message = e.what();
+    } catch (...) {
+        const std::type_info* type = abi::__cxa_current_exception_type();
+        className = type != nullptr ? Demangle(type->name()) : std::string("Exception");
+        message = kUnknownError;
+    }
+
+    // Without a raise address the error still belongs to this program.
+    QString module = QStringLiteral("?");
+    std::uintptr_t offset = 0;
+    Dl_info info{};
+    if (::dladdr(address != nullptr ? address : static_cast<const void*>(&g_showCommand), &info) != 0 &&
+        info.dli_fname != nullptr) {
+        module = QFile::decodeName(info.dli_fname);
+        module = module.mid(module.lastIndexOf(QLatin1Char('/')) + 1);
+        if (address != nullptr)
+            offset = reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+    }
+    if (!message.empty() && message.back() != '.')
+        message += '.';
+
+    QString text = QStringLiteral("Exception %1 dans le module %2 à %3.\n%4")
+                       .arg(QString::fromStdString(className), module,
+                            QStringLiteral("%1").arg(static_cast<qulonglong>(offset), 8, 16, QLatin1Char('0')).toUpper(),
+                            QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+    constexpr qsizetype kMaxText = 1023;
+    if (text.size() > kMaxText)
+        text.truncate(text.at(kMaxText - 1).isHighSurrogate() ? kMaxText - 1 : kMaxText);
+    return text;
+}
+
+void TApplication::FatalHandler() {
+    static bool inside = false;
+    std::exception_ptr error = std::current_exception();
+    if (inside || !error)
+        std::abort();
+    inside = true;
+    const QString text = FatalText(error);
+    if (g_qapp != nullptr && QThread::currentThread() == g_qapp->thread()) {
+        QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kFatalCaption), text, QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
+    } else {
+        std::fprintf(stderr, "%s: %s\n", kFatalCaption, text.toLocal8Bit().constData());
+        std::_Exit(1);
+    }
+    g_exitCode = 1;
+    Exit();
+}
+
+} // namespace vcl
