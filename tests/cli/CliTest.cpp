@@ -1,0 +1,355 @@
+// irg2008-cli as a process: arguments, standard input, output, messages and
+// exit statuses. Every run has LC_ALL=C (separator '.') unless a test says
+// otherwise, so results do not depend on the machine's locale.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tax/Irg2008.h"
+#include "tax/Money.h"
+
+namespace {
+
+struct Outcome {
+    int status = -1; // exit status, or 128 + signal
+    std::string out;
+    std::string err;
+};
+
+// Runs the tool with `args`, feeding `input` on standard input. With
+// stdoutPath, standard output goes to that file instead of a pipe.
+Outcome RunCli(const std::vector<std::string>& args, std::string_view input = {},
+           const std::vector<std::string>& env = {"LC_ALL=C"}, const char* stdoutPath = nullptr) {
+    ::signal(SIGPIPE, SIG_IGN);
+    int in[2], out[2], err[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0)
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(IRG2008_CLI));
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const auto& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(in[0], 0);
+        if (stdoutPath != nullptr) {
+            const int fd = ::open(stdoutPath, O_WRONLY);
+            ::dup2(fd, 1);
+        } else {
+            ::dup2(out[1], 1);
+        }
+        ::dup2(err[1], 2);
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+            ::close(fd);
+        ::execve(IRG2008_CLI, argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    ::close(err[1]);
+    ::fcntl(in[1], F_SETFL, O_NONBLOCK);
+
+    Outcome run;
+    std::size_t written = 0;
+    if (input.empty()) {
+        ::close(in[1]);
+        in[1] = -1;
+    }
+    bool outOpen = true, errOpen = true;
+    while (outOpen || errOpen) {
+        pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
+        fds[0].fd = outOpen ? out[0] : -1;
+        fds[1].fd = errOpen ? err[0] : -1;
+        if (::poll(fds, 3, -1) < 0 && errno != EINTR)
+            break;
+        char buffer[65536];
+        for (int k = 0; k < 2; ++k) {
+            if (fds[k].revents == 0)
+                continue;
+            const ssize_t n = ::read(fds[k].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                (k == 0 ? run.out : run.err).append(buffer, static_cast<std::size_t>(n));
+            } else {
+                (k == 0 ? outOpen : errOpen) = false;
+            }
+        }
+        if (in[1] >= 0 && fds[2].revents != 0) {
+            const ssize_t n = ::write(in[1], input.data() + written, input.size() - written);
+            if (n > 0)
+                written += static_cast<std::size_t>(n);
+            if (n < 0 || written == input.size()) {
+                ::close(in[1]);
+                in[1] = -1;
+            }
+        }
+    }
+    if (in[1] >= 0)
+        ::close(in[1]);
+    ::close(out[0]);
+    ::close(err[0]);
+    int wstatus = 0;
+    ::waitpid(pid, &wstatus, 0);
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    return run;
+}
+
+std::string Message(int line, std::string_view text) {
+    return "irg2008-cli: line " + std::to_string(line) + ": '" + std::string(text) +
+           "' n'est pas une valeur en virgule flottante correcte.\n";
+}
+
+std::string Comma(std::string s) {
+    for (char& c : s)
+        if (c == '.')
+            c = ',';
+    return s;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+        lines.push_back(text.substr(start, nl - start));
+    if (start != text.size())
+        lines.push_back(text.substr(start) + "<no newline>");
+    return lines;
+}
+
+TEST(Cli, BadLineThenAmount) {
+    const Outcome r = RunCli({}, "12a\n18000\n");
+    EXPECT_EQ(r.out, "\n600\n");
+    EXPECT_EQ(r.err, Message(1, "12a"));
+    EXPECT_EQ(r.status, 1);
+}
+
+// The worked examples of the scale: amount, tax as shown.
+struct Example {
+    const char* amount;
+    const char* tax;
+};
+constexpr Example kExamples[] = {
+    {"15000.0001", "0"},
+    {"15000.0003", "0.0001"},
+    {"18000", "600"},
+    {"20000", "1000"},
+    {"22500", "1500"},
+    {"22500.0001", "1500"},
+    {"22500.0005", "1500.0001"},
+    {"25000", "1800"},
+    {"25000.001", "1800.0001"},
+    {"28750", "2250"},
+    {"28750.0001", "2250"},
+    {"29500", "2400"},
+    {"30000", "2500"},
+    {"30000.0001", "2500"},
+    {"30000.0005", "2500.0001"},
+    {"30000.0075", "2500.0023"},
+    {"30000.3125", "2500.0938"},
+    {"30000.9375", "2500.2812"},
+    {"35000", "4000"},
+    {"45000.55", "7000.165"},
+    {"92649.2205", "21294.7661"},
+    {"100000", "23500"},
+    {"183980.1945", "48694.0584"},
+    {"1000000", "293500"},
+    {"922337203685477.5807", "276701161099143.2812"},
+};
+
+TEST(Cli, WorkedExamplesWithEitherSeparator) {
+    for (const char* separator : {".", ","}) {
+        const bool comma = *separator == ',';
+        std::string input;
+        for (const auto& e : kExamples)
+            input += (comma ? Comma(e.amount) : std::string(e.amount)) + "\n";
+        const Outcome r = RunCli({"--separator", separator}, input);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        const auto lines = Lines(r.out);
+        ASSERT_EQ(lines.size(), std::size(kExamples));
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(std::string(kExamples[i].amount) + " separator " + separator);
+            EXPECT_EQ(lines[i], comma ? Comma(kExamples[i].tax) : kExamples[i].tax);
+        }
+    }
+}
+
+TEST(Cli, AmountsAsArguments) {
+    // A leading '-' is an amount; only "--" starts an option.
+    const Outcome r = RunCli({"18000", "-7", "1 500", "", "--", "--with-amount", "30000"});
+    EXPECT_EQ(r.out, "600\n0\n\n\n\n2500\n");
+    EXPECT_EQ(r.err, Message(3, "1 500") + Message(4, "") + Message(5, "--with-amount"));
+    EXPECT_EQ(r.status, 1);
+
+    const Outcome ok = RunCli({"--with-amount", "00012", "1e5", "+2.5e4"});
+    EXPECT_EQ(ok.out, "12\t0\n100000\t23500\n25000\t1800\n");
+    EXPECT_EQ(ok.status, 0);
+}
+
+TEST(Cli, StandardInputLines) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string out;
+        std::string err;
+        int status;
+    };
+    const Case cases[] = {
+        {"empty input", "", "", "", 0},
+        {"CR LF endings", "18000\r\n20000\r\n", "600\n1000\n", "", 0},
+        {"no final newline", "18000\n20000", "600\n1000\n", "", 0},
+        {"empty line in the middle", "18000\n\n20000\n", "600\n\n1000\n", Message(2, ""), 1},
+        {"CR LF empty line", "\r\n", "\n", Message(1, ""), 1},
+        {"bad lines in the middle", "18000\n1,5\n20000\nx\n22500\n", "600\n\n1000\n\n1500\n",
+         Message(2, "1,5") + Message(4, "x"), 1},
+        {"spaces kept, tabs rejected", "  18000  \n\t18000\n- 5\n", "600\n\n\n",
+         Message(2, "\t18000") + Message(3, "- 5"), 1},
+        {"lone CR at the end is data", "18000\r", "\n", Message(1, "18000\r"), 1},
+        {"CR inside a line is data", "18\r000\n", "\n", Message(1, "18\r000"), 1},
+        {"spaces only", "   \n", "\n", Message(1, "   "), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome r = RunCli({}, c.input);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.status, c.status);
+    }
+}
+
+TEST(Cli, WithAmountShowsTheAmountsOwnForm) {
+    const Outcome r = RunCli({"--with-amount"}, "00012\n 1e3 \n12a\n-22500.5000\n30000.0075\n");
+    EXPECT_EQ(r.out, "12\t0\n1000\t0\n\t\n-22500.5\t0\n30000.0075\t2500.0023\n");
+    EXPECT_EQ(r.err, Message(3, "12a"));
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(Cli, CommaSeparator) {
+    for (const char* option : {"--separator", "--separator=,"}) {
+        SCOPED_TRACE(option);
+        std::vector<std::string> args{option};
+        if (std::string_view(option) == "--separator")
+            args.push_back(",");
+        args.push_back("--with-amount");
+        const Outcome r = RunCli(args, "45000,55\n0.00\n0,00\n1,5e3\n");
+        EXPECT_EQ(r.out, "45000,55\t7000,165\n\t\n0\t0\n1500\t0\n");
+        EXPECT_EQ(r.err, Message(2, "0.00"));
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
+TEST(Cli, UsageErrors) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--frobnicate"}, {"--separator"},      {"18000", "--separator"}, {"--separator", ""},
+        {"--separator", ".."}, {"--separator", "5"}, {"--separator", " "},  {"--separator", "e"},
+        {"--separator", "E"},  {"--separator", "+"}, {"--separator", "-"},  {"--separator=", "18000"},
+        {"--separator", "\xc3\xa9"},
+    };
+    for (const auto& args : cases) {
+        std::string name;
+        for (const auto& a : args)
+            name += "[" + a + "]";
+        SCOPED_TRACE(name);
+        const Outcome r = RunCli(args, "18000\n");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("irg2008-cli: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("\nUsage: irg2008-cli [--separator C] [--with-amount] [AMOUNT...]"), std::string::npos)
+            << r.err;
+    }
+}
+
+TEST(Cli, HelpAndVersion) {
+    const Outcome help = RunCli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: irg2008-cli [--separator C] [--with-amount] [AMOUNT...]\n", 0), 0u);
+    EXPECT_EQ(help.err, "");
+
+    const Outcome version = RunCli({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("irg2008-cli ") + IRG2008_VERSION + "\n");
+    EXPECT_EQ(version.err, "");
+}
+
+TEST(Cli, SeparatorComesFromTheLocale) {
+    const Outcome c = RunCli({"1500.5", "1500,5"}, {}, {"LC_ALL=C"});
+    EXPECT_EQ(c.out, "0\n\n");
+    EXPECT_EQ(c.err, Message(2, "1500,5"));
+
+    // A French locale built into a private directory: its radix is the comma.
+    const auto dir = std::filesystem::path(IRG2008_CLI_TEST_DIR) / "locales";
+    std::filesystem::create_directories(dir);
+    const std::string build = "test -e '" + (dir / "fr_FR.UTF-8" / "LC_NUMERIC").string() + "' || localedef -i fr_FR -f UTF-8 '" + (dir / "fr_FR.UTF-8").string() + "' >/dev/null 2>&1";
+    (void)std::system(build.c_str());
+    if (!std::filesystem::exists(dir / "fr_FR.UTF-8" / "LC_NUMERIC"))
+        GTEST_SKIP() << "localedef could not build fr_FR.UTF-8 (package 'locales')";
+    const Outcome fr = RunCli({"--with-amount", "45000,55", "45000.55"}, {},
+                          {"LOCPATH=" + dir.string(), "LC_ALL=fr_FR.UTF-8"});
+    EXPECT_EQ(fr.out, "45000,55\t7000,165\n\t\n");
+    EXPECT_EQ(fr.err, Message(2, "45000.55"));
+    EXPECT_EQ(fr.status, 1);
+}
+
+TEST(Cli, WriteErrorIsReported) {
+    if (::access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    const Outcome r = RunCli({}, "18000\n", {"LC_ALL=C"}, "/dev/full");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("irg2008-cli: write error on standard output: "), std::string::npos) << r.err;
+}
+
+TEST(Cli, ClosedPipeIsReportedNotASignal) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::close(fds[0]);
+    const std::string path = "/proc/self/fd/" + std::to_string(fds[1]);
+    // The child opens the write end whose reader is gone.
+    const Outcome r = RunCli({"18000"}, {}, {"LC_ALL=C"}, path.c_str());
+    ::close(fds[1]);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("write error on standard output"), std::string::npos) << r.err;
+}
+
+// Lines cut by the reading blocks, and lines far longer than a block.
+TEST(Cli, LargeInputKeepsEveryLineInOrder) {
+    std::mt19937_64 random(2008);
+    std::string input, expected;
+    for (int i = 0; i < 300000; ++i) {
+        const auto count = static_cast<tax::TMoney>(random() % 5000000000u);
+        const std::string amount = tax::MoneyToText(count, '.');
+        input += amount + (i % 3 == 0 ? "\r\n" : "\n");
+        expected += tax::MoneyToText(tax::ComputeIrg2008(count), '.') + "\n";
+        if (i == 150000) {
+            const std::string longLine(3 << 20, '7'); // its digits overflow the extended format
+            input += longLine + "\n";
+            expected += "\n";
+        }
+    }
+    input += std::string(2 << 20, ' ') + "18000" + std::string(2 << 20, ' '); // last, no newline
+    expected += "600\n";
+    const Outcome r = RunCli({}, input);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out == expected) << "outputs differ; sizes " << r.out.size() << " and " << expected.size();
+    EXPECT_EQ(r.err.rfind("irg2008-cli: line 150002: '7777", 0), 0u) << r.err.substr(0, 80);
+    EXPECT_EQ(r.err.size(), Message(150002, std::string(3 << 20, '7')).size());
+}
+
+} // namespace
