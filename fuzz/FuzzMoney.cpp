@@ -1,0 +1,229 @@
+// Fuzz target for the amount conversions: arbitrary bytes, read with the full
+// stop and with the comma as decimal separator.
+//
+// On every input it checks that
+// - ParseMoney and TextToMoney agree: TextToMoney throws EConvertError (with
+//   the message quoting the text) exactly when ParseMoney says "not ok", and
+//   returns the same count otherwise;
+// - the verdict on the grammar matches an independent reading of it, and
+//   texts short enough to be exact give the decimal value times 10000 to the
+//   nearest integer, ties to even (computed here in 128-bit integers);
+// - every valid count survives the round trip MoneyToText -> ParseMoney;
+// - the caller's x87 control word and flags come back unchanged, and the
+//   result is the same whatever word the caller runs under, including the
+//   word with invalid, zero-divide and overflow unmasked (a leaked exception
+//   would trap);
+// - the scale raises no floating-point exception for any amount.
+//
+// Built with -fsanitize=fuzzer it is a libFuzzer target; built plainly with
+// ReplayMain.cpp it replays a corpus in the normal test run.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "rtl/Exception.h"
+#include "rtl/X87.h"
+#include "tax/Irg2008.h"
+#include "tax/Money.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, std::string_view text, char separator) {
+    std::fprintf(stderr, "FAILED: %s\n  separator '%c', text (%zu bytes):", what, separator, text.size());
+    for (char c : text)
+        std::fprintf(stderr, " %02x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+    std::fprintf(stderr, "\n");
+    std::abort();
+}
+
+#define FUZZ_CHECK(cond, what)                                                                     \
+    do {                                                                                           \
+        if (!(cond))                                                                               \
+            Fail(what, text, separator);                                                           \
+    } while (false)
+
+// The x87 words a caller may run under: the Linux default, the window's
+// default with three exceptions unmasked, and 53-bit precision rounding down.
+constexpr std::uint16_t kCallerWords[] = {0x037F, 0x1332, 0x067F};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// What an independent reading of the grammar and, when the text is short
+// enough to be exact, of its value says.
+struct Expected {
+    bool syntaxOk = false;
+    bool exactKnown = false; // value and inRange are meaningful
+    bool inRange = false;
+    std::int64_t value = 0;
+};
+
+Expected Reference(std::string_view text, char separator) {
+    Expected e;
+    if (auto nul = text.find('\0'); nul != std::string_view::npos)
+        text = text.substr(0, nul);
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+
+    std::string digits; // integer and fraction digits, leading zeros dropped
+    long fraction = 0;
+    bool consumed = false;
+    auto take = [&](bool isFraction) {
+        for (; i < n && IsDigit(text[i]); ++i) {
+            consumed = true;
+            if (isFraction)
+                ++fraction;
+            if (!(digits.empty() && text[i] == '0'))
+                digits += text[i];
+        }
+    };
+    take(false);
+    if (i < n && text[i] == separator) {
+        ++i;
+        consumed = true;
+        take(true);
+    }
+    if (!consumed)
+        return e;
+    long exponent = 0;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < n && (text[i] == '+' || text[i] == '-'))
+            negativeExponent = text[i++] == '-';
+        for (; i < n && IsDigit(text[i]) && exponent < 500; ++i)
+            exponent = exponent * 10 + (text[i] - '0');
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    while (i < n && text[i] == ' ')
+        ++i;
+    if (i != n)
+        return e;
+    e.syntaxOk = true;
+
+    const long scale = exponent - fraction + 4;
+    if (digits.size() > 19 || scale > 27 || scale < -27)
+        return e;
+    e.exactKnown = true;
+    __extension__ typedef unsigned __int128 u128;
+    u128 mantissa = 0;
+    for (char c : digits)
+        mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+    u128 magnitude = mantissa;
+    if (mantissa != 0 && scale > 0) {
+        if (scale > 19) { // at least 10^20: far out of range
+            e.inRange = false;
+            return e;
+        }
+        for (long k = 0; k < scale; ++k)
+            magnitude *= 10;
+    } else if (scale < 0) {
+        u128 divisor = 1;
+        for (long k = 0; k < -scale; ++k)
+            divisor *= 10;
+        magnitude = mantissa / divisor;
+        const u128 rest = mantissa % divisor;
+        if (2 * rest > divisor || (2 * rest == divisor && (magnitude & 1) != 0))
+            ++magnitude;
+    }
+    const u128 limit = negative ? (u128{1} << 63) : (u128{1} << 63) - 1;
+    e.inRange = magnitude <= limit;
+    if (e.inRange)
+        e.value = negative ? static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(magnitude))
+                           : static_cast<std::int64_t>(magnitude);
+    return e;
+}
+
+void CheckOne(std::string_view text, char separator) {
+    // Environment: the caller's word and flags come back as they were.
+    rtl::x87::ClearFlags();
+    const std::uint16_t word = rtl::x87::ControlWord();
+    const tax::ParseResult r = tax::ParseMoney(text, separator);
+    FUZZ_CHECK(rtl::x87::ControlWord() == word, "ParseMoney changed the control word");
+    FUZZ_CHECK(rtl::x87::Flags() == 0, "ParseMoney left exception flags set");
+    FUZZ_CHECK(r.ok() || r.value == 0, "a failed parse carries a count");
+    FUZZ_CHECK(r.status != tax::ParseStatus::Syntax || r.position <= text.size(),
+               "syntax error position beyond the text");
+
+    for (std::uint16_t callerWord : kCallerWords) {
+        rtl::x87::ClearFlags();
+        rtl::x87::SetControlWord(callerWord);
+        const std::uint16_t wordBefore = rtl::x87::ControlWord(); // reserved bit 6 reads as 1
+        const tax::ParseResult again = tax::ParseMoney(text, separator);
+        const std::uint16_t wordAfter = rtl::x87::ControlWord();
+        const std::uint16_t flagsAfter = rtl::x87::Flags();
+        rtl::x87::SetControlWord(word);
+        FUZZ_CHECK(wordAfter == wordBefore, "ParseMoney did not restore the caller's word");
+        FUZZ_CHECK(flagsAfter == 0, "ParseMoney left flags under the caller's word");
+        FUZZ_CHECK(again.status == r.status && again.value == r.value,
+                   "ParseMoney depends on the caller's control word");
+    }
+
+    // The throwing form agrees with the non-throwing one.
+    bool threw = false;
+    tax::TMoney thrown = 0;
+    try {
+        thrown = tax::TextToMoney(text, separator);
+    } catch (const rtl::EConvertError& error) {
+        threw = true;
+        FUZZ_CHECK(error.Message() == tax::ConvertErrorMessage(text), "wrong conversion message");
+        const std::string& m = error.Message();
+        FUZZ_CHECK(m.size() > text.size() + 1 && m[0] == '\'' && m.compare(1, text.size(), text) == 0 &&
+                       m[text.size() + 1] == '\'',
+                   "the message does not quote the text exactly");
+    }
+    FUZZ_CHECK(threw == !r.ok(), "TextToMoney and ParseMoney disagree on validity");
+    FUZZ_CHECK(threw || thrown == r.value, "TextToMoney and ParseMoney disagree on the count");
+
+    // An independent reading of the grammar and of short values.
+    const Expected expected = Reference(text, separator);
+    FUZZ_CHECK(expected.syntaxOk == (r.status != tax::ParseStatus::Syntax),
+               "grammar verdict differs from the reference reading");
+    if (expected.exactKnown) {
+        FUZZ_CHECK(expected.inRange == r.ok(), "range verdict differs from the exact value");
+        FUZZ_CHECK(!r.ok() || expected.value == r.value, "count differs from the exact value");
+    }
+
+    if (!r.ok())
+        return;
+
+    // Round trip through the result text.
+    char buffer[tax::kMaxMoneyTextLength + 8];
+    const char* end = tax::MoneyToChars(buffer, r.value, separator);
+    const std::string_view chars(buffer, static_cast<std::size_t>(end - buffer));
+    FUZZ_CHECK(chars.size() >= 1 && chars.size() <= tax::kMaxMoneyTextLength, "result text length");
+    const std::string shown = tax::MoneyToText(r.value, separator);
+    FUZZ_CHECK(shown == chars, "MoneyToText and MoneyToChars differ");
+    const tax::ParseResult back = tax::ParseMoney(shown, separator);
+    FUZZ_CHECK(back.ok() && back.value == r.value, "round trip MoneyToText -> ParseMoney");
+
+    // The scale: no exception even with three of them unmasked, nothing owed
+    // up to 15000, never more than a third of the amount above it.
+    rtl::x87::ClearFlags();
+    rtl::x87::SetControlWord(0x1332);
+    const tax::TMoney tax = tax::ComputeIrg2008(r.value);
+    rtl::x87::SetControlWord(word);
+    constexpr std::uint16_t kErrors = rtl::x87::kInvalid | rtl::x87::kZeroDivide | rtl::x87::kOverflow;
+    FUZZ_CHECK((rtl::x87::Flags() & kErrors) == 0, "the scale raised an exception");
+    rtl::x87::ClearFlags();
+    constexpr tax::TMoney kThreshold = 150000000;
+    FUZZ_CHECK(r.value > kThreshold || tax == 0, "tax owed on 15000 or less");
+    FUZZ_CHECK(r.value <= kThreshold || (tax >= 0 && tax <= r.value / 3), "tax out of bounds");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    CheckOne(text, '.');
+    CheckOne(text, ',');
+    return 0;
+}
