@@ -8,6 +8,8 @@
 // - the verdict on the grammar matches an independent reading of it, and
 //   texts short enough to be exact give the decimal value times 10000 to the
 //   nearest integer, ties to even (computed here in 128-bit integers);
+// - counts and taxes agree with the exact integer model of every rounding
+//   (tests/tax/ExactModel.h), wherever the model reaches;
 // - every valid count survives the round trip MoneyToText -> ParseMoney;
 // - the caller's x87 control word and flags come back unchanged, and the
 //   result is the same whatever word the caller runs under, including the
@@ -28,6 +30,7 @@
 #include "rtl/X87.h"
 #include "tax/Irg2008.h"
 #include "tax/Money.h"
+#include "tests/tax/ExactModel.h"
 
 namespace {
 
@@ -55,6 +58,10 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // enough to be exact, of its value says.
 struct Expected {
     bool syntaxOk = false;
+    std::string digits; // integer and fraction digits, leading zeros dropped
+    int fractionDigits = 0;
+    int exponent = 0;
+    bool negative = false;
     bool exactKnown = false; // value and inRange are meaningful
     bool inRange = false;
     std::int64_t value = 0;
@@ -72,7 +79,7 @@ Expected Reference(std::string_view text, char separator) {
     if (i < n && (text[i] == '+' || text[i] == '-'))
         negative = text[i++] == '-';
 
-    std::string digits; // integer and fraction digits, leading zeros dropped
+    std::string& digits = e.digits;
     long fraction = 0;
     bool consumed = false;
     auto take = [&](bool isFraction) {
@@ -108,6 +115,9 @@ Expected Reference(std::string_view text, char separator) {
     if (i != n)
         return e;
     e.syntaxOk = true;
+    e.fractionDigits = static_cast<int>(fraction);
+    e.exponent = static_cast<int>(exponent);
+    e.negative = negative;
 
     const long scale = exponent - fraction + 4;
     if (digits.size() > 19 || scale > 27 || scale < -27)
@@ -192,6 +202,16 @@ void CheckOne(std::string_view text, char separator) {
         FUZZ_CHECK(!r.ok() || expected.value == r.value, "count differs from the exact value");
     }
 
+    // The exact model covers scalings below 10^64; keep the digits far from
+    // overflowing the extended format, which the model does not watch.
+    const int scale = expected.exponent - expected.fractionDigits + 4;
+    if (expected.syntaxOk && scale > -64 && scale < 64 && expected.digits.size() <= 4000) {
+        const auto modelled =
+            model::AmountValue(expected.digits, expected.fractionDigits, expected.exponent, expected.negative);
+        FUZZ_CHECK(modelled.has_value() == r.ok(), "validity differs from the exact model");
+        FUZZ_CHECK(!modelled || *modelled == r.value, "count differs from the exact model");
+    }
+
     if (!r.ok())
         return;
 
@@ -217,6 +237,7 @@ void CheckOne(std::string_view text, char separator) {
     constexpr tax::TMoney kThreshold = 150000000;
     FUZZ_CHECK(r.value > kThreshold || tax == 0, "tax owed on 15000 or less");
     FUZZ_CHECK(r.value <= kThreshold || (tax >= 0 && tax <= r.value / 3), "tax out of bounds");
+    FUZZ_CHECK(tax == model::Tax(r.value), "tax differs from the exact model");
 }
 
 } // namespace
