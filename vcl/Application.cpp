@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QWindowStateChangeEvent>
 #include <QFile>
 #include <QIcon>
 #include <QMessageBox>
@@ -204,6 +205,7 @@ void TApplication::ShowMainForm() {
         form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
         owner->showMinimized();
     } else {
+        owner->setWindowState(Qt::WindowNoState);
         owner->show();
         form->show();
         form->activateWindow();
@@ -280,16 +282,21 @@ bool TApplication::eventFilter(QObject* watched, QEvent* event) {
             event->ignore();
             form->close();
             return true;
-        case QEvent::WindowStateChange:
-            if (owner->isMinimized()) {
-                if (form->isVisible() && !form->isMinimized())
-                    form->setWindowState(form->windowState() | Qt::WindowMinimized);
-            } else if (!form->isVisible() || form->isMinimized()) {
+        case QEvent::WindowStateChange: {
+            // The taskbar entry's state is the application's: minimised, the
+            // main window leaves the screen; restored, it comes back normal.
+            // Only transitions count, so an echo of our own change is none.
+            const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+            const bool is = owner->isMinimized();
+            if (!was && is) {
+                form->hide();
+            } else if (was && !is && !form->isVisible()) {
                 form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
                 form->show();
                 form->activateWindow();
             }
             break;
+        }
         case QEvent::WindowActivate:
             if (QWidget* modal = QApplication::activeModalWidget())
                 modal->activateWindow();
@@ -302,10 +309,20 @@ bool TApplication::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == form) {
         switch (event->type()) {
         case QEvent::WindowStateChange:
-            if (form->isMinimized() && !owner->isMinimized())
-                owner->showMinimized();
-            else if (!form->isMinimized() && owner->isMinimized())
-                owner->showNormal();
+            // Minimising the window minimises the whole application.
+            if (!(static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) &&
+                form->isMinimized()) {
+                QMetaObject::invokeMethod(this, [this] {
+                    QWidget* f = d_->mainForm;
+                    QWidget* o = d_->owner;
+                    if (f == nullptr || o == nullptr || !f->isMinimized())
+                        return;
+                    f->hide();
+                    f->setWindowState(f->windowState() & ~Qt::WindowMinimized);
+                    if (!o->isMinimized())
+                        o->showMinimized();
+                }, Qt::QueuedConnection);
+            }
             break;
         case QEvent::Move:
         case QEvent::Resize:

@@ -27,13 +27,13 @@ extern "C" void OnSignal(int sig) {
 } // namespace
 
 void InstallTerminationSignals() {
-    if (g_pipe[0] >= 0)
-        return;
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0) {
-        g_pipe[0] = g_pipe[1] = -1;
-        return; // no pipe: the default actions stay, which still end the process
+    if (g_pipe[0] < 0) {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0) {
+            g_pipe[0] = g_pipe[1] = -1;
+            return; // no pipe: the default actions stay, which still end the process
+        }
+        ::fcntl(g_pipe[1], F_SETFL, ::fcntl(g_pipe[1], F_GETFL) | O_NONBLOCK);
     }
-    ::fcntl(g_pipe[1], F_SETFL, ::fcntl(g_pipe[1], F_GETFL) | O_NONBLOCK);
     struct sigaction sa {};
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);

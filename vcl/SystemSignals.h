@@ -6,8 +6,9 @@
 
 namespace vcl {
 
-// Installs the signal handlers. Safe to call before the GUI exists: a signal
-// that arrives early waits in the pipe until OnTerminationSignal is called.
+// Installs the signal handlers (again, when something replaced them). Safe to
+// call before the GUI exists: a signal that arrives early waits in the pipe
+// until OnTerminationSignal is called.
 void InstallTerminationSignals();
 
 // `handler` runs on the GUI thread for each signal received. Needs the

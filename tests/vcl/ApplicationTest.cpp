@@ -1,0 +1,498 @@
+// The application object, offscreen: the guard on each way an event reaches
+// code of ours, the error box, the title, the start-up show command, the
+// fatal text, the locale-change watcher and the termination signals.
+#include "rtl/Exception.h"
+#include "rtl/X87.h"
+#include "vcl/Application.h"
+#include "vcl/LocaleWatcher.h"
+#include "vcl/SystemSignals.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <csignal>
+#include <functional>
+#include <stdexcept>
+#include <unistd.h>
+
+using vcl::Application;
+
+namespace {
+
+// What the user saw of one box.
+struct BoxSeen {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    bool okOnly = false;
+    Qt::WindowModality modality = Qt::NonModal;
+    Qt::TextFormat format = Qt::AutoText;
+};
+
+// Every box that comes up is recorded and dismissed with OK, so no test can
+// hang on one; `onBox` replaces the OK click when a test wants to act itself.
+class BoxCatcher : public QObject {
+public:
+    BoxCatcher() {
+        timer_.setInterval(10);
+        connect(&timer_, &QTimer::timeout, this, &BoxCatcher::Poll);
+        timer_.start();
+    }
+    QList<BoxSeen> seen;
+    std::function<void(QMessageBox*)> onBox;
+
+private:
+    void Poll() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box == nullptr || !box->isVisible() || handled_.contains(box))
+                continue;
+            handled_.append(box);
+            BoxSeen s;
+            s.title = box->windowTitle();
+            s.text = box->text();
+            s.icon = box->icon();
+            s.buttons = static_cast<int>(box->buttons().size());
+            s.okOnly = s.buttons == 1 && box->standardButton(box->buttons().first()) == QMessageBox::Ok;
+            s.modality = box->windowModality();
+            s.format = box->textFormat();
+            seen.append(s);
+            if (onBox)
+                onBox(box);
+            else
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        }
+    }
+    QTimer timer_;
+    QList<QPointer<QMessageBox>> handled_;
+};
+
+// A control that throws from inside Qt's event delivery, where only the
+// application's backstop can catch it.
+class ThrowingWidget : public QWidget {
+public:
+    QByteArray message = "'12a' n'est pas une valeur en virgule flottante correcte";
+    bool throwOnPaint = false;
+    int paints = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { throw rtl::EConvertError(message.toStdString()); }
+    void keyPressEvent(QKeyEvent*) override { throw rtl::EConvertError(message.toStdString()); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        ++paints;
+        if (throwOnPaint) {
+            throwOnPaint = false;
+            throw rtl::EConvertError(message.toStdString());
+        }
+    }
+};
+
+// A test form: a field, a button whose click handler is guarded in our own
+// frame (as the controls do), and a control that throws from its events.
+class TestForm : public QWidget {
+public:
+    explicit TestForm(QWidget* owner = nullptr) : QWidget(owner) {
+        setWindowTitle(QStringLiteral("Form1"));
+        auto* layout = new QVBoxLayout(this);
+        edit = new QLineEdit(QStringLiteral("12a"), this);
+        button = new QPushButton(QStringLiteral("&Calcul"), this);
+        thrower = new ThrowingWidget;
+        thrower->setFocusPolicy(Qt::StrongFocus);
+        thrower->setMinimumSize(40, 20);
+        layout->addWidget(edit);
+        layout->addWidget(button);
+        layout->addWidget(thrower);
+        connect(button, &QPushButton::clicked, this, [this] {
+            try {
+                ++clicks;
+                onClick();
+            } catch (...) {
+                Application->HandleException(button);
+            }
+        });
+        setGeometry(100, 100, 200, 120);
+    }
+    QLineEdit* edit;
+    QPushButton* button;
+    ThrowingWidget* thrower;
+    int clicks = 0;
+    std::function<void()> onClick = [this] {
+        throw rtl::EConvertError("'" + edit->text().toStdString() + "' n'est pas une valeur en virgule flottante correcte");
+    };
+};
+
+const QString k12a = QStringLiteral("'12a' n'est pas une valeur en virgule flottante correcte.");
+
+} // namespace
+
+class TestApplication : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        // Qt Test puts its own crash handler on SIGTERM; ours must answer it.
+        vcl::InstallTerminationSignals();
+    }
+    void init() { ::alarm(60); } // the last resort against a hang
+    void cleanup() {
+        ::alarm(0);
+        catcher_.onBox = nullptr;
+        catcher_.seen.clear();
+    }
+
+    void startUpLeavesExceptionsMaskedAndHintsOn() {
+        // Bit 6 of the control word always reads as 1; precision, rounding and masks are what count.
+        QCOMPARE(rtl::x87::ControlWord() & 0x0F3F, rtl::x87::kControlWord & 0x0F3F);
+        QVERIFY(Application->ShowHint());
+        QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("windows"));
+        QCOMPARE(QCoreApplication::applicationName(), Application->Title());
+        QCOMPARE(Application->Title(), QStringLiteral("tst_vcl_application"));
+        QCOMPARE(Application->OwnerWindow()->windowTitle(), Application->Title());
+        QCOMPARE(vcl::TApplication::StartupShowCommand(), 10);
+    }
+
+    void titleFromPath_data() {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("/usr/bin/irg2008") << QByteArray("/usr/bin/irg2008") << "irg2008";
+        QTest::newRow("/opt/IRG2008.bin") << QByteArray("/opt/IRG2008.bin") << "Irg2008";
+        QTest::newRow("/d/dedivu.zad.2008.exe") << QByteArray("/d/dedivu.zad.2008.exe") << "dedivu";
+        QTest::newRow("/e/Impot/CalcIRG.exe") << QByteArray("/e/Impot/CalcIRG.exe") << "Calcirg";
+        QTest::newRow("/x/.hidden") << QByteArray("/x/.hidden") << "";
+        QTest::newRow("no slash: ABC") << QByteArray("ABC") << "Abc";
+        QTest::newRow("/x/ÉTÉ.bin") << QByteArray("/x/ÉTÉ.bin") << QStringLiteral("Été");
+        QTest::newRow("300 characters, cut at 255") << (QByteArray("/") + QByteArray(299, 'A'))
+                                                    << "A" + QString(253, QLatin1Char('a'));
+        QTest::newRow("é across character 255") << (QByteArray(254, '/') + "Xé") << "X";
+    }
+    void titleFromPath() {
+        QFETCH(QByteArray, path);
+        QFETCH(QString, title);
+        QCOMPARE(vcl::TApplication::TitleFromPath(path.toStdString()), title);
+    }
+
+    // The box for each kind of error, raised in a handler and handed over
+    // from its catch block.
+    void errorBox_data() {
+        QTest::addColumn<int>("kind"); // 0 rtl, 1 std::exception, 2 anything else
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("12a") << 0 << QByteArray("'12a' n'est pas une valeur en virgule flottante correcte") << k12a;
+        QTest::newRow("empty field") << 0 << QByteArray("'' n'est pas une valeur en virgule flottante correcte")
+                                     << "'' n'est pas une valeur en virgule flottante correcte.";
+        QTest::newRow("ends in .") << 0 << QByteArray("Fini.") << "Fini.";
+        QTest::newRow("ends in )") << 0 << QByteArray("Valeur (x)") << "Valeur (x)";
+        QTest::newRow("ends in '") << 0 << QByteArray("Valeur 'x'") << "Valeur 'x'";
+        QTest::newRow("ends in space") << 0 << QByteArray("Valeur ") << "Valeur ";
+        QTest::newRow("ends in -") << 0 << QByteArray("Valeur -") << "Valeur -";
+        QTest::newRow("ends in / (47)") << 0 << QByteArray("a/b/") << "a/b/.";
+        QTest::newRow("ends in é") << 0 << QByteArray("Ressource TForm1 non trouvée")
+                                   << QStringLiteral("Ressource TForm1 non trouvée.");
+        QTest::newRow("empty message") << 0 << QByteArray() << "";
+        QTest::newRow("markup shown as typed") << 0 << QByteArray("'<b>1</b>' faux") << "'<b>1</b>' faux.";
+        QTest::newRow("std::runtime_error") << 1 << QByteArray("boom") << "boom.";
+        QTest::newRow("throw 42") << 2 << QByteArray() << "Erreur inconnue.";
+    }
+    void errorBox() {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, message);
+        QFETCH(QString, text);
+        TestForm form;
+        form.onClick = [&] {
+            if (kind == 0)
+                throw rtl::EConvertError(message.toStdString());
+            if (kind == 1)
+                throw std::runtime_error(message.toStdString());
+            throw 42;
+        };
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.button->click();
+        QCOMPARE(catcher_.seen.size(), 1);
+        const BoxSeen& box = catcher_.seen.first();
+        QCOMPARE(box.text, text);
+        QCOMPARE(box.title, Application->Title());
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QVERIFY(box.okOnly);
+        QCOMPARE(box.modality, Qt::ApplicationModal);
+        QCOMPARE(box.format, Qt::PlainText);
+    }
+
+    // Every way an event reaches our code: the box comes once, the loop goes
+    // on, the window is active again and nothing was rolled back.
+    void guardOnEachInputPath_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("click") << "click";
+        QTest::newRow("Space on the button") << "space";
+        QTest::newRow("Alt+C") << "alt+c";
+        QTest::newRow("mouse press on a control") << "press";
+        QTest::newRow("key on a control") << "key";
+        QTest::newRow("paint") << "paint";
+    }
+    void guardOnEachInputPath() {
+        QFETCH(QString, path);
+        TestForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto act = [&] {
+            if (path == "click") {
+                QTest::mouseClick(form.button, Qt::LeftButton);
+            } else if (path == "space") {
+                form.button->setFocus();
+                QTest::keyClick(form.button, Qt::Key_Space);
+            } else if (path == "alt+c") {
+                form.edit->setFocus();
+                QTest::keyClick(&form, Qt::Key_C, Qt::AltModifier);
+            } else if (path == "press") {
+                QTest::mousePress(form.thrower, Qt::LeftButton);
+                QTest::mouseRelease(form.thrower, Qt::LeftButton);
+            } else if (path == "key") {
+                form.thrower->setFocus();
+                QTest::keyClick(form.thrower, Qt::Key_A);
+            } else {
+                form.thrower->throwOnPaint = true;
+                form.thrower->update();
+            }
+        };
+        act();
+        QTRY_COMPARE(catcher_.seen.size(), 1);
+        QCOMPARE(catcher_.seen.first().text, k12a);
+        QTRY_VERIFY(form.isActiveWindow());
+        QCOMPARE(form.edit->text(), QStringLiteral("12a"));
+        QVERIFY(QWidget::mouseGrabber() == nullptr);
+
+        // The loop goes on: the same error gives the same box again.
+        act();
+        QTRY_COMPARE(catcher_.seen.size(), 2);
+        QCOMPARE(catcher_.seen.at(1).text, k12a);
+        QTRY_VERIFY(form.isActiveWindow());
+        QTest::qWait(50);
+        QCOMPARE(catcher_.seen.size(), 2);
+        if (path == "paint") {
+            const int paints = form.thrower->paints;
+            form.thrower->update();
+            QTRY_VERIFY(form.thrower->paints > paints);
+        }
+    }
+
+    void abortIsSilentAndReleasesTheMouse() {
+        TestForm form;
+        form.onClick = [&] {
+            form.thrower->grabMouse();
+            throw rtl::EAbort();
+        };
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.button->click();
+        QTest::qWait(50);
+        QVERIFY(catcher_.seen.isEmpty());
+        QVERIFY(QWidget::mouseGrabber() == nullptr);
+    }
+
+    void showCommand_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("10 default") << 10 << true << false;
+        QTest::newRow("1 normal") << 1 << true << false;
+        QTest::newRow("3 maximised") << 3 << true << true;
+        QTest::newRow("7 minimised") << 7 << false << false;
+    }
+    void showCommand() {
+        QFETCH(int, command);
+        QFETCH(bool, shown);
+        QFETCH(bool, maximised);
+        TestForm* form = nullptr;
+        Application->CreateForm(form);
+        QVERIFY(form != nullptr);
+        QCOMPARE(Application->MainForm(), form);
+        QWidget* owner = Application->OwnerWindow();
+        vcl::TApplication::SetStartupShowCommand(command);
+        Application->ShowMainForm();
+        vcl::TApplication::SetStartupShowCommand(10);
+
+        QCOMPARE(form->isVisible(), shown);
+        QCOMPARE(owner->isMinimized(), !shown);
+        QCOMPARE(form->isMaximized(), maximised);
+        QCOMPARE(form->windowHandle()->transientParent(), owner->windowHandle());
+        if (shown) {
+            QVERIFY(QTest::qWaitForWindowActive(form));
+        } else {
+            // Restored from the taskbar: the window comes up, normal and active.
+            owner->showNormal();
+            QTRY_VERIFY(form->isVisible());
+            QVERIFY(!form->isMinimized());
+            QVERIFY(QTest::qWaitForWindowActive(form));
+        }
+        // Minimising the window minimises the whole application; restoring
+        // the taskbar entry brings the window back.
+        form->showMinimized();
+        QTRY_VERIFY(owner->isMinimized());
+        QTRY_VERIFY(!form->isVisible());
+        owner->showNormal();
+        QTRY_VERIFY(form->isVisible());
+        QVERIFY(!form->isMinimized());
+        delete form;
+        owner->hide();
+        owner->setWindowState(Qt::WindowNoState);
+    }
+
+    void closingTheTaskbarEntryClosesTheMainWindow() {
+        TestForm* form = nullptr;
+        Application->CreateForm(form);
+        Application->ShowMainForm();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        bool closeSeen = false;
+        struct Spy : QObject {
+            bool* seen;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Close) {
+                    *seen = true;
+                    e->ignore(); // the form decides; here it stays open
+                    return true;
+                }
+                return false;
+            }
+        } spy;
+        spy.seen = &closeSeen;
+        form->installEventFilter(&spy);
+        QVERIFY(!Application->OwnerWindow()->close());
+        QVERIFY(closeSeen);
+        QVERIFY(Application->OwnerWindow()->isVisible());
+        delete form;
+        Application->OwnerWindow()->hide();
+    }
+
+    void fatalText_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QString>("pattern");
+        const QString head = QStringLiteral("^Exception %1 dans le module tst_vcl_application à %2\\.\\n");
+        const QString offset = QStringLiteral("[0-9A-F]{8}");
+        QTest::newRow("form definition missing")
+            << 0 << QByteArray("Ressource TForm1 non trouvée")
+            << head.arg("EResNotFound", offset) + QStringLiteral("Ressource TForm1 non trouvée\\.$");
+        QTest::newRow("ends in .") << 0 << QByteArray("Fini.") << head.arg("EResNotFound", offset) + "Fini\\.$";
+        QTest::newRow("ends in )") << 0 << QByteArray("Valeur (x)")
+                                   << head.arg("EResNotFound", offset) + "Valeur \\(x\\)\\.$";
+        QTest::newRow("empty message") << 0 << QByteArray() << head.arg("EResNotFound", offset) + "$";
+        QTest::newRow("std::runtime_error")
+            << 1 << QByteArray("boom") << head.arg("std::runtime_error", "00000000") + "boom\\.$";
+        QTest::newRow("throw 42") << 2 << QByteArray() << head.arg("int", "00000000") + "Erreur inconnue\\.$";
+    }
+    void fatalText() {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, message);
+        QFETCH(QString, pattern);
+        std::exception_ptr error;
+        try {
+            if (kind == 0)
+                throw rtl::EResNotFound(message.toStdString());
+            if (kind == 1)
+                throw std::runtime_error(message.toStdString());
+            throw 42;
+        } catch (...) {
+            error = std::current_exception();
+        }
+        const QString text = vcl::TApplication::FatalText(error);
+        QVERIFY2(QRegularExpression(pattern).match(text).hasMatch(), qPrintable(text));
+    }
+
+    void fatalTextIsCutAt1023() {
+        const std::exception_ptr error = std::make_exception_ptr(rtl::EResNotFound(std::string(2000, 'x')));
+        const QString text = vcl::TApplication::FatalText(error);
+        QCOMPARE(text.size(), 1023);
+        QVERIFY(text.endsWith(QLatin1Char('x')));
+    }
+
+    // The watcher on a private bus: the locale1 notice is read, others are not.
+    void localeWatcher() {
+        QProcess daemon;
+        daemon.start(QStringLiteral("dbus-daemon"),
+                     {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+        if (!daemon.waitForStarted(5000))
+            QSKIP("dbus-daemon is not installed");
+        QVERIFY(daemon.waitForReadyRead(5000));
+        const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+        {
+            QDBusConnection listen = QDBusConnection::connectToBus(address, QStringLiteral("listen"));
+            QDBusConnection emitter = QDBusConnection::connectToBus(address, QStringLiteral("emit"));
+            QVERIFY(listen.isConnected());
+            vcl::TLocaleWatcher watcher(listen);
+            QVERIFY(watcher.Listening());
+            QSignalSpy spy(&watcher, &vcl::TLocaleWatcher::LocaleChanged);
+
+            auto notice = [&](const QString& interfaceName, const QStringList& locale) {
+                QDBusMessage m = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/locale1"),
+                                                            QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                            QStringLiteral("PropertiesChanged"));
+                m << interfaceName << QVariantMap{{QStringLiteral("Locale"), locale}} << QStringList();
+                QVERIFY(emitter.send(m));
+            };
+            notice(QStringLiteral("org.freedesktop.hostname1"), {QStringLiteral("LANG=de_DE.UTF-8")});
+            notice(QStringLiteral("org.freedesktop.locale1"),
+                   {QStringLiteral("LANG=fr_FR.UTF-8"), QStringLiteral("LC_NUMERIC=de_DE.UTF-8"),
+                    QStringLiteral("LC_TIME=C")});
+            QTRY_COMPARE(spy.size(), 1);
+            QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("de_DE.UTF-8"));
+            QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("fr_FR.UTF-8"));
+            notice(QStringLiteral("org.freedesktop.locale1"), {QStringLiteral("LANG=ar_DZ.UTF-8")});
+            QTRY_COMPARE(spy.size(), 2);
+            QCOMPARE(spy.at(1).at(0).toString(), QString());
+            QCOMPARE(spy.at(1).at(1).toString(), QStringLiteral("ar_DZ.UTF-8"));
+        }
+        QDBusConnection::disconnectFromBus(QStringLiteral("listen"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("emit"));
+        daemon.terminate();
+        daemon.waitForFinished(5000);
+
+        // No bus: nothing to listen to, and no error.
+        vcl::TLocaleWatcher none(QDBusConnection(QStringLiteral("no such bus")));
+        QVERIFY(!none.Listening());
+    }
+
+    // Last: SIGTERM while the error box is open ends every loop, the box's too.
+    void terminationSignalEndsTheBoxAndTheLoop() {
+        TestForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QPointer<QMessageBox> box;
+        catcher_.onBox = [&](QMessageBox* b) {
+            box = b;
+            ::raise(SIGTERM);
+        };
+        form.button->click(); // returns once the box has gone
+        QCOMPARE(catcher_.seen.size(), 1);
+        QVERIFY(Application->Terminated());
+        QVERIFY(box == nullptr || !box->isVisible());
+    }
+
+private:
+    BoxCatcher catcher_;
+};
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    vcl::TApplication::StartUp(argc, argv);
+    TestApplication test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ApplicationTest.moc"
