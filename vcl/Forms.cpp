@@ -179,10 +179,11 @@ bool TForm::focusNextPrevChild(bool next) {
 
 void TForm::keyPressEvent(QKeyEvent* event) {
     // Only characters the focused control did not take arrive here: a
-    // button's accelerator letter clicks that button.
+    // button's accelerator letter clicks that button, with Alt or without
+    // (Alt with the bare letter comes as a shortcut and never reaches here).
     const Qt::KeyboardModifiers mods = event->modifiers();
     const QString text = event->text();
-    if (!(mods & (Qt::ControlModifier | Qt::AltModifier)) && text.size() == 1 && text[0].isPrint()) {
+    if (!(mods & Qt::ControlModifier) && text.size() == 1 && text[0].isPrint()) {
         if (TBitBtn* button = FindAccelerator(text[0]))
             button->Click();
         event->accept();

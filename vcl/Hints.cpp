@@ -87,8 +87,12 @@ public:
         switch (event->type()) {
         case QEvent::MouseMove:
             if (watched->isWidgetType()) {
-                const auto* me = static_cast<QMouseEvent*>(event);
-                Moved(static_cast<QWidget*>(watched), me->globalPosition().toPoint());
+                // The deepest widget under the pointer, whichever of its
+                // parents the move has propagated to.
+                const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+                QWidget* top = static_cast<QWidget*>(watched)->window();
+                QWidget* under = top->childAt(top->mapFromGlobal(global));
+                Moved(under ? under : top, global);
             }
             break;
         case QEvent::Leave:

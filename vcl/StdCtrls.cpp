@@ -1,6 +1,7 @@
 #include "vcl/StdCtrls.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <climits>
@@ -97,12 +98,10 @@ void TEdit::SetBiDiMode(TBiDiMode mode) {
     ApplyBiDiMode();
 }
 
-bool TEdit::UseRightToLeftReading() const {
-    return biDiMode_ != bdLeftToRight && SysLocaleRightToLeft();
-}
+bool TEdit::UseRightToLeftReading() const { return layoutDirection() == Qt::RightToLeft; }
 
 void TEdit::ApplyBiDiMode() {
-    if (UseRightToLeftReading()) {
+    if (biDiMode_ != bdLeftToRight && SysLocaleRightToLeft()) {
         setLayoutDirection(Qt::RightToLeft);
         setAlignment(biDiMode_ == bdRightToLeft ? Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter
                                                 : Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
@@ -145,6 +144,16 @@ void TEdit::ColorChanged() {
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText, hideSelection_ ? text : highlighted);
     setPalette(pal);
     update();
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+    // A character with Alt is an accelerator for the form, never typed.
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !event->text().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void TEdit::focusInEvent(QFocusEvent* event) {

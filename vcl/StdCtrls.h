@@ -75,13 +75,15 @@ public:
     void SetBiDiMode(TBiDiMode mode);
     bool ParentBiDiMode() const { return parentBiDiMode_; }
     void SetParentBiDiMode(bool on) { parentBiDiMode_ = on; }
-    // Right to left in effect: asked for, and the system reads that way.
+    // Right to left in effect: asked for, and the system read that way when
+    // the field was set up.
     bool UseRightToLeftReading() const;
 
     void Loaded() override;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void FontChanged() override;
     void ColorChanged() override;
 

@@ -1,25 +1,610 @@
-// The calculator's window as the user meets it, offscreen.
+// The calculator's window as the user meets it, offscreen: the stored layout,
+// every row of the key table, the commands with their worked examples, the
+// error path, hints, scaling, right-to-left, and a rendering of the bands.
+// Pointer moves as the platform would deliver them, not cursor warps.
+#define QTEST_QPA_MOUSE_HANDLING
+#include <QAccessible>
 #include <QApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
 
+#include "rtl/DecimalSeparator.h"
 #include "ui/Unit1.h"
 #include "vcl/Application.h"
+#include "vcl/HintWindow.h"
+
+namespace {
+
+const QString kHint = QStringLiteral("Realisé Par : Vardelin");
+
+// Every box that comes up is recorded and dismissed with OK, so that no test
+// can hang on one; a test that expects none checks that none came.
+class BoxWatchdog : public QObject {
+public:
+    BoxWatchdog() {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible() || handled_.contains(box))
+                    continue;
+                handled_.append(box);
+                texts.append(box->text());
+                if (onBox)
+                    onBox();
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            }
+        });
+        timer_.start(10);
+    }
+    QStringList texts;
+    std::function<void()> onBox;
+
+private:
+    QTimer timer_;
+    QList<QPointer<QMessageBox>> handled_;
+};
+
+QWidget* Control(const QString& name) { return Form1->findChild<QWidget*>(name); }
+
+QString FocusName() {
+    QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName() : QStringLiteral("(none)");
+}
+
+// Keys written as "Tab S-Tab A-C c Enter": S- Shift, C- Ctrl, A- Alt; one
+// letter is typed as that character. Each goes to the control with the focus.
+void Press(const QString& keys) {
+    static const QHash<QString, Qt::Key> named = {
+        {"Tab", Qt::Key_Tab},     {"Enter", Qt::Key_Return}, {"Space", Qt::Key_Space},
+        {"Esc", Qt::Key_Escape},  {"Left", Qt::Key_Left},    {"Right", Qt::Key_Right},
+        {"Up", Qt::Key_Up},       {"Down", Qt::Key_Down},    {"KpEnter", Qt::Key_Enter},
+    };
+    for (QString key : keys.split(u' ', Qt::SkipEmptyParts)) {
+        Qt::KeyboardModifiers mods;
+        while (key.size() > 2 && key[1] == u'-') {
+            mods |= key[0] == u'S' ? Qt::ShiftModifier : key[0] == u'C' ? Qt::ControlModifier : Qt::AltModifier;
+            key = key.mid(2);
+        }
+        QWidget* target = QApplication::focusWidget();
+        QVERIFY2(target, "no control has the focus");
+        if (key.size() == 1)
+            QTest::keyClick(target, key[0].toLatin1(), mods);
+        else if (key == "Tab" && (mods & Qt::ShiftModifier))
+            QTest::keyClick(target, Qt::Key_Backtab, mods);
+        else
+            QTest::keyClick(target, named.value(key), mods);
+    }
+}
+
+void ActivateForm() {
+    if (!Form1->isActiveWindow()) {
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+    }
+}
+
+} // namespace
 
 class TestForm1 : public QObject {
     Q_OBJECT
+    BoxWatchdog boxes_;
+
 private slots:
     void initTestCase() {
         vcl::Application->CreateForm(Form1);
         QVERIFY(Form1);
+        vcl::Application->ShowMainForm();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        // The first activation puts the focus in the field with its text selected.
+        QCOMPARE(FocusName(), QStringLiteral("Edit1"));
+        QCOMPARE(Form1->Edit1->selectedText(), QStringLiteral("0.00"));
+        QCOMPARE(Form1->Label3->Caption(), QStringLiteral("0.00"));
+        // So typing replaces it.
+        QTest::keyClicks(Form1->Edit1, "18000");
+        QCOMPARE(Form1->Edit1->Text(), QStringLiteral("18000"));
     }
 
-    void layoutAsStored() {
+    void init() {
+        ActivateForm();
+        rtl::ReloadDecimalSeparator("C", "C");
+        Form1->Edit1->SetText(QStringLiteral("20000"));
+        Form1->Label3->SetCaption(QStringLiteral("0.00"));
+        Form1->Edit1->setFocus(Qt::TabFocusReason);
+        boxes_.texts.clear();
+    }
+
+    void layout_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("bounds");
+        QTest::newRow("Panel1") << "Panel1" << QRect(0, 0, 273, 41);
+        QTest::newRow("Panel2") << "Panel2" << QRect(0, 40, 273, 72);
+        QTest::newRow("Panel4") << "Panel4" << QRect(0, 112, 273, 41);
+        QTest::newRow("Panel5") << "Panel5" << QRect(0, 153, 273, 36);
+        QTest::newRow("BitBtn1") << "BitBtn1" << QRect(96, 41, 109, 25);
+        QTest::newRow("BitBtn2") << "BitBtn2" << QRect(4, 6, 83, 24);
+        QTest::newRow("BitBtn3") << "BitBtn3" << QRect(88, 6, 92, 24);
+        QTest::newRow("BitBtn4") << "BitBtn4" << QRect(181, 6, 88, 24);
+        // Labels keep their left and top and take their text's size; the
+        // field keeps its width and takes its font's line height plus 8.
+        QTest::newRow("Label1") << "Label1" << QRect(5, 19, -1, -1);
+        QTest::newRow("Label2") << "Label2" << QRect(4, 11, -1, -1);
+        QTest::newRow("Label3") << "Label3" << QRect(195, 11, -1, -1);
+        QTest::newRow("Edit1") << "Edit1" << QRect(162, 8, 102, -1);
+    }
+
+    void layout() {
+        QFETCH(QString, name);
+        QFETCH(QRect, bounds);
+        QWidget* w = Control(name);
+        QVERIFY(w);
+        QCOMPARE(w->pos(), bounds.topLeft());
+        const QFontMetrics fm(w->font());
+        if (auto* label = qobject_cast<vcl::TLabel*>(w))
+            QCOMPARE(w->size(), fm.size(Qt::TextSingleLine, label->Caption()));
+        else if (qobject_cast<vcl::TEdit*>(w))
+            QCOMPARE(w->size(), QSize(102, fm.height() + 8));
+        else
+            QCOMPARE(w->size(), bounds.size());
+    }
+
+    void window() {
+        QCOMPARE(Form1->windowTitle(), QStringLiteral("Form1"));
         QCOMPARE(Form1->size(), QSize(273, 192));
-        QCOMPARE(Form1->Panel2->geometry(), QRect(0, 40, 273, 72));
-        QCOMPARE(Form1->Edit1->Text(), QStringLiteral("0.00"));
+        QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
+        const Qt::WindowFlags flags = Form1->windowFlags();
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(Form1->pos(), QPoint(192, 124));
+        // Later bands lie above earlier ones where they overlap.
+        QCOMPARE(Form1->childAt(10, 40), Form1->Panel2);
+        QCOMPARE(Form1->Panel1->font().pixelSize(), 19);
+        QCOMPARE(Form1->Edit1->font().pixelSize(), 16);
+        QVERIFY(Form1->Edit1->font().bold());
+        QCOMPARE(Form1->Edit1->maxLength(), INT_MAX);
+        QCOMPARE(Form1->TabCycle(), (QList<QWidget*>{Form1->Edit1, Form1->BitBtn1, Form1->BitBtn2,
+                                                     Form1->BitBtn3, Form1->BitBtn4}));
+    }
+
+    void accessibleNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("Edit1") << "Edit1" << "Le Montant Imposabl :";
+        QTest::newRow("BitBtn1") << "BitBtn1" << "Calcul";
+        QTest::newRow("BitBtn3") << "BitBtn3" << "Fermer";
+        QTest::newRow("Label3") << "Label3" << "0.00";
+        QTest::newRow("Panel1") << "Panel1" << "Calcul I.R.G   Barame 2008";
+    }
+
+    void accessibleNames() {
+        QFETCH(QString, name);
+        QFETCH(QString, spoken);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(Control(name));
+        QVERIFY(iface);
+        QCOMPARE(iface->text(QAccessible::Name), spoken);
+    }
+
+    // Each row starts with "20000" in the field, "0.00" as the result and the
+    // focus on `from`; Calcul would show 1000.
+    void keys_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("result");
+        auto row = [](const char* from, const char* keys, const char* focus, const char* edit,
+                      const char* result) {
+            QTest::addRow("%s on %s", keys, from) << from << keys << focus << edit << result;
+        };
+        row("Edit1", "Tab", "BitBtn1", "20000", "0.00");
+        row("Edit1", "Tab Tab Tab Tab", "BitBtn4", "20000", "0.00");
+        row("Edit1", "Tab Tab Tab Tab Tab", "Edit1", "20000", "0.00");
+        row("BitBtn4", "Tab", "Edit1", "20000", "0.00");
+        row("Edit1", "S-Tab", "BitBtn4", "20000", "0.00");
+        row("BitBtn2", "S-Tab", "BitBtn1", "20000", "0.00");
+        row("BitBtn1", "C-Tab", "BitBtn1", "20000", "0.00");
+        row("BitBtn1", "A-Tab", "BitBtn1", "20000", "0.00");
+        row("Edit1", "A-C", "Edit1", "20000", "1000");
+        row("Edit1", "A-S-C", "Edit1", "20000", "1000");
+        row("BitBtn2", "A-x", "BitBtn2", "20000", "0.00");
+        row("Edit1", "A-x", "Edit1", "20000", "0.00");
+        row("BitBtn3", "A-C", "BitBtn3", "20000", "1000");
+        row("BitBtn2", "c", "BitBtn2", "20000", "1000");
+        row("BitBtn4", "S-C", "BitBtn4", "20000", "1000");
+        row("BitBtn2", "x", "BitBtn2", "20000", "0.00");
+        row("Edit1", "c", "Edit1", "c", "0.00");
+        row("Edit1", "S-C", "Edit1", "C", "0.00");
+        row("Edit1", "Enter", "Edit1", "20000", "0.00");
+        row("Edit1", "KpEnter", "Edit1", "20000", "0.00");
+        row("BitBtn1", "Enter", "BitBtn1", "20000", "1000");
+        row("BitBtn1", "KpEnter", "BitBtn1", "20000", "1000");
+        row("BitBtn1", "S-Enter", "BitBtn1", "20000", "0.00");
+        row("BitBtn1", "C-Enter", "BitBtn1", "20000", "0.00");
+        row("BitBtn2", "Enter", "BitBtn2", "0", "0");
+        row("BitBtn1", "Space", "BitBtn1", "20000", "1000");
+        row("BitBtn2", "Space", "BitBtn2", "0", "0");
+        row("Edit1", "Esc", "Edit1", "20000", "0.00");
+        row("BitBtn1", "Esc", "BitBtn1", "20000", "0.00");
+        row("BitBtn2", "Right", "BitBtn3", "20000", "0.00");
+        row("BitBtn2", "Down", "BitBtn3", "20000", "0.00");
+        row("BitBtn2", "Left", "BitBtn4", "20000", "0.00");
+        row("BitBtn2", "Up", "BitBtn4", "20000", "0.00");
+        row("BitBtn4", "Right", "BitBtn2", "20000", "0.00");
+        row("BitBtn1", "Right", "Edit1", "20000", "0.00");
+        row("BitBtn1", "Left", "Edit1", "20000", "0.00");
+        row("BitBtn1", "Up", "Edit1", "20000", "0.00");
+        row("BitBtn1", "Down", "Edit1", "20000", "0.00");
+        row("BitBtn2", "A-Right", "BitBtn2", "20000", "0.00");
+        row("BitBtn2", "A-Left", "BitBtn2", "20000", "0.00");
+        row("Edit1", "Right Down Up Left", "Edit1", "20000", "0.00");
+        // Arriving by keyboard selects the whole field, so typing replaces it.
+        row("BitBtn1", "Left 7", "Edit1", "7", "0.00");
+        row("BitBtn4", "Tab 7", "Edit1", "7", "0.00");
+        row("BitBtn1", "S-Tab 7", "Edit1", "7", "0.00");
+    }
+
+    void keys() {
+        QFETCH(QString, from);
+        QFETCH(QString, keys);
+        QFETCH(QString, focus);
+        QFETCH(QString, edit);
+        QFETCH(QString, result);
+        Control(from)->setFocus(Qt::OtherFocusReason);
+        if (from == "Edit1")
+            Form1->Edit1->selectAll();
+        QCOMPARE(FocusName(), from);
+        Press(keys);
+        QCOMPARE(FocusName(), focus);
+        QCOMPARE(Form1->Edit1->Text(), edit);
+        QCOMPARE(Form1->Label3->Caption(), result);
+        QVERIFY(boxes_.texts.isEmpty());
+    }
+
+    void clickInFieldPlacesTheCaret() {
+        Form1->BitBtn1->setFocus(Qt::OtherFocusReason);
+        QTest::mouseClick(Form1->Edit1, Qt::LeftButton, {}, QPoint(5, 10));
+        QCOMPARE(FocusName(), QStringLiteral("Edit1"));
+        QVERIFY(!Form1->Edit1->hasSelectedText());
+    }
+
+    void clickKeepsFocusOnButton() {
+        QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+        QCOMPARE(FocusName(), QStringLiteral("BitBtn1"));
+        QCOMPARE(Form1->Label3->Caption(), QStringLiteral("1000"));
+        Form1->Label3->SetCaption(QStringLiteral("x"));
+        Press("Enter");
+        QCOMPARE(Form1->Label3->Caption(), QStringLiteral("1000"));
+    }
+
+    void workedExamples_data() {
+        QTest::addColumn<char>("separator");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("shown");
+        const char* rows[][2] = {
+            {"15000.0001", "0"},          {"15000.0003", "0.0001"},     {"18000", "600"},
+            {"20000", "1000"},            {"22500", "1500"},            {"22500.0001", "1500"},
+            {"22500.0005", "1500.0001"},  {"25000", "1800"},            {"25000.001", "1800.0001"},
+            {"28750", "2250"},            {"28750.0001", "2250"},       {"29500", "2400"},
+            {"30000", "2500"},            {"30000.0001", "2500"},       {"30000.0005", "2500.0001"},
+            {"30000.0075", "2500.0023"},  {"30000.3125", "2500.0938"},  {"30000.9375", "2500.2812"},
+            {"35000", "4000"},            {"45000.55", "7000.165"},     {"92649.2205", "21294.7661"},
+            {"100000", "23500"},          {"183980.1945", "48694.0584"}, {"1000000", "293500"},
+            {"922337203685477.5807", "276701161099143.2812"},
+        };
+        for (const auto& r : rows)
+            QTest::newRow(r[0]) << '.' << r[0] << r[1];
+        QTest::newRow("45000,55") << ',' << "45000,55" << "7000,165";
+        QTest::newRow("30000,0075") << ',' << "30000,0075" << "2500,0023";
+        QTest::newRow("1,5e5") << ',' << "1,5e5" << "38500";
+    }
+
+    // Typed as a person would, then the button clicked with the mouse.
+    void workedExamples() {
+        QFETCH(char, separator);
+        QFETCH(QString, amount);
+        QFETCH(QString, shown);
+        if (separator == ',') {
+            qputenv("LC_ALL", "");
+            rtl::ReloadDecimalSeparator("fr_FR.UTF-8", "fr_FR.UTF-8");
+            if (rtl::DecimalSeparator() != ',')
+                QSKIP("no locale with the comma as separator on this system");
+        }
+        QTest::keyClicks(Form1->Edit1, amount);
+        QCOMPARE(Form1->Edit1->Text(), amount);
+        QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+        QCOMPARE(Form1->Label3->Caption(), shown);
+        QVERIFY(boxes_.texts.isEmpty());
+    }
+
+    // A text that is not an amount: one box, and the window as it was.
+    void errorLeavesWindowAsItWas_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("box");
+        const QString bad = QStringLiteral("'12a' n'est pas une valeur en virgule flottante correcte.");
+        QTest::newRow("12a, Alt+C in the field") << "12a" << "A-C" << "Edit1" << bad;
+        QTest::newRow("12a, Enter on Calcul") << "12a" << "Tab Enter" << "BitBtn1" << bad;
+        QTest::newRow("12a, Space on Calcul") << "12a" << "Tab Space" << "BitBtn1" << bad;
+        QTest::newRow("12a, c on Effacer") << "12a" << "Tab Tab c" << "BitBtn2" << bad;
+        QTest::newRow("empty, Alt+C") << "" << "A-C" << "Edit1"
+                                      << "'' n'est pas une valeur en virgule flottante correcte.";
+    }
+
+    void errorLeavesWindowAsItWas() {
+        QFETCH(QString, text);
+        QFETCH(QString, keys);
+        QFETCH(QString, focus);
+        QFETCH(QString, box);
+        Form1->Label3->SetCaption(QStringLiteral("600"));
+        Form1->Edit1->SetText(text);
+        for (int round = 0; round < 2; ++round) {  // the same again gives the same box
+            Form1->Edit1->setFocus(Qt::OtherFocusReason);
+            Press(keys);
+            QTRY_COMPARE(boxes_.texts.size(), round + 1);
+            QCOMPARE(boxes_.texts.last(), box);
+            QCOMPARE(Form1->Edit1->Text(), text);
+            QCOMPARE(Form1->Label3->Caption(), QStringLiteral("600"));
+            QTRY_VERIFY(Form1->isActiveWindow());
+            QCOMPARE(FocusName(), focus);
+        }
+    }
+
+    void pastedHugeTextGivesTheError() {
+        const QString huge(100000, u'9');
+        Form1->Edit1->selectAll();
+        Form1->Edit1->insert(huge);
+        QCOMPARE(Form1->Edit1->Text().size(), huge.size());
+        Form1->Label3->SetCaption(QStringLiteral("600"));
+        Press("A-C");
+        QTRY_COMPARE(boxes_.texts.size(), 1);
+        QCOMPARE(Form1->Edit1->Text(), huge);
+        QCOMPARE(Form1->Label3->Caption(), QStringLiteral("600"));
+        QTRY_VERIFY(Form1->isActiveWindow());
+        Press("A-C");
+        QTRY_COMPARE(boxes_.texts.size(), 2);
+    }
+
+    void effacerTwice() {
+        Form1->Edit1->SetText(QStringLiteral("123"));
+        Form1->Label3->SetCaption(QStringLiteral("4000"));
+        QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
+        QCOMPARE(Form1->Edit1->Text(), QStringLiteral("0"));
+        QCOMPARE(Form1->Label3->Caption(), QStringLiteral("0"));
+        QCOMPARE(Form1->Label3->width(), QFontMetrics(Form1->Label3->font()).horizontalAdvance(u'0'));
+        Form1->Edit1->setCursorPosition(0);
+        QSignalSpy edited(Form1->Edit1, &QLineEdit::textChanged);
+        const QRect label = Form1->Label3->geometry();
+        QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
+        QCOMPARE(edited.count(), 0);
+        QCOMPARE(Form1->Edit1->cursorPosition(), 0);
+        QCOMPARE(Form1->Label3->geometry(), label);
+    }
+
+    void aProposDoesNothing() {
+        Press("Tab Tab Tab Tab Space");
+        QCOMPARE(FocusName(), QStringLiteral("BitBtn4"));
+        QCOMPARE(Form1->Edit1->Text(), QStringLiteral("20000"));
         QCOMPARE(Form1->Label3->Caption(), QStringLiteral("0.00"));
-        qDebug() << Form1->Label1->geometry() << Form1->Label2->geometry() << Form1->Label3->geometry()
-                 << Form1->Edit1->geometry();
+        QVERIFY(boxes_.texts.isEmpty());
+    }
+
+    void hintOverTheInputBandOnly_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("Label1") << "Label1" << kHint;
+        QTest::newRow("Edit1") << "Edit1" << kHint;
+        QTest::newRow("BitBtn1") << "BitBtn1" << kHint;
+        QTest::newRow("Panel2") << "Panel2" << kHint;
+        QTest::newRow("Panel1") << "Panel1" << QString();
+        QTest::newRow("Label3") << "Label3" << QString();
+        QTest::newRow("BitBtn2") << "BitBtn2" << QString();
+        QTest::newRow("Panel5") << "Panel5" << QString();
+    }
+
+    void hintOverTheInputBandOnly() {
+        QFETCH(QString, name);
+        QFETCH(QString, hint);
+        QCOMPARE(vcl::FindHintText(Control(name)), hint);
+    }
+
+    void hintTiming() {
+        QWidget* hint = vcl::HintWindow();
+        QTest::mouseMove(Form1->Panel4, QPoint(5, 5));
+        QTest::mouseMove(Form1->Label1, QPoint(3, 3));
+        QTest::qWait(300);
+        QVERIFY(!hint->isVisible());  // before the rest of 500 ms
+        QTRY_VERIFY_WITH_TIMEOUT(hint->isVisible(), 1500);
+        QCOMPARE(vcl::HintWindowText(), kHint);
+        const QPoint pointer = Form1->Label1->mapToGlobal(QPoint(3, 3));
+        QCOMPARE(hint->pos().x(), pointer.x());
+        QVERIFY(hint->pos().y() > pointer.y());
+        QCOMPARE(hint->palette().color(QPalette::ToolTipBase), vcl::ColorToQColor(vcl::clInfoBk));
+        QTest::qWait(1500);
+        QVERIFY(hint->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!hint->isVisible(), 2000);  // gone after 2500 ms
+        // Not again on the same control...
+        QTest::mouseMove(Form1->Label1, QPoint(6, 4));
+        QTest::qWait(800);
+        QVERIFY(!hint->isVisible());
+        // ...but at once on another part of the band.
+        QTest::mouseMove(Form1->Edit1, QPoint(10, 10));
+        QVERIFY(hint->isVisible());
+        QTest::mouseMove(Form1->Panel2, QPoint(3, 60));
+        QVERIFY(hint->isVisible());
+        // Off the band: hidden at once.
+        QTest::mouseMove(Form1->Panel4, QPoint(10, 10));
+        QVERIFY(!hint->isVisible());
+    }
+
+    void hintHidesOnInput_data() {
+        QTest::addColumn<bool>("key");
+        QTest::newRow("key press") << true;
+        QTest::newRow("mouse press") << false;
+    }
+
+    void hintHidesOnInput() {
+        QFETCH(bool, key);
+        QWidget* hint = vcl::HintWindow();
+        QTest::mouseMove(Form1->Panel4, QPoint(5, 5));
+        QTest::mouseMove(Form1->BitBtn1, QPoint(5, 5));
+        QTRY_VERIFY_WITH_TIMEOUT(hint->isVisible(), 1500);
+        if (key)
+            QTest::keyClick(Form1->Edit1, Qt::Key_Shift);
+        else
+            QTest::mousePress(Form1->Panel2, Qt::LeftButton, {}, QPoint(3, 60));
+        QVERIFY(!hint->isVisible());
+        if (!key)
+            QTest::mouseRelease(Form1->Panel2, Qt::LeftButton, {}, QPoint(3, 60));
+        QTest::mouseMove(Form1->Panel4, QPoint(5, 5));
+    }
+
+    void noHintWhileInactive() {
+        QWidget other;
+        other.resize(50, 50);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QTest::mouseMove(Form1->Panel4, QPoint(5, 5));
+        QTest::mouseMove(Form1->Label1, QPoint(3, 3));
+        QTest::qWait(900);
+        QVERIFY(!vcl::HintWindow()->isVisible());
+    }
+
+    void scaling_data() {
+        QTest::addColumn<int>("ppi");
+        QTest::newRow("96") << 96;
+        QTest::newRow("120") << 120;
+        QTest::newRow("144") << 144;
+    }
+
+    // The layout grows with the text height of the window font at the
+    // screen's resolution against the same font at 96.
+    void scaling() {
+        QFETCH(int, ppi);
+        vcl::SetScreenPixelsPerInch(ppi);
+        std::unique_ptr<TForm1> form;
+        try {
+            form = std::make_unique<TForm1>(nullptr);
+        } catch (...) {
+            vcl::SetScreenPixelsPerInch(0);
+            QFAIL("the form did not build");
+        }
+        vcl::SetScreenPixelsPerInch(0);
+        QFont windowFont(QStringLiteral("MS Sans Serif"));
+        windowFont.setPixelSize(11);
+        const int d = QFontMetrics(windowFont).height();
+        windowFont.setPixelSize(vcl::MulDiv(11, ppi, 96));
+        const int m = QFontMetrics(windowFont).height();
+        QCOMPARE(form->Font()->Height(), -vcl::MulDiv(11, ppi, 96));
+        auto scaled = [&](QRect r) {
+            const int l = vcl::MulDiv(r.left(), m, d), t = vcl::MulDiv(r.top(), m, d);
+            return QRect(l, t, vcl::MulDiv(r.left() + r.width(), m, d) - l,
+                         vcl::MulDiv(r.top() + r.height(), m, d) - t);
+        };
+        QCOMPARE(form->size(), QSize(vcl::MulDiv(273, m, d), vcl::MulDiv(192, m, d)));
+        QCOMPARE(form->Panel2->geometry(), scaled(QRect(0, 40, 273, 72)));
+        QCOMPARE(form->BitBtn4->geometry(), scaled(QRect(181, 6, 88, 24)));
+        QCOMPARE(form->Label3->pos(), scaled(QRect(195, 11, 36, 20)).topLeft());
+        if (ppi == 96) {
+            QCOMPARE(m, d);
+            QCOMPARE(form->Edit1->font().pixelSize(), 16);
+        } else {
+            QVERIFY(m > d);
+            QVERIFY(form->Edit1->font().pixelSize() > 16);
+            QVERIFY(form->Label2->width() > Form1->Label2->width());
+        }
+        // The field's height follows its scaled font.
+        QCOMPARE(form->Edit1->height(), QFontMetrics(form->Edit1->font()).height() + 8);
+    }
+
+    void rightToLeft_data() {
+        QTest::addColumn<bool>("system");
+        QTest::newRow("left-to-right system") << false;
+        QTest::newRow("right-to-left system") << true;
+    }
+
+    void rightToLeft() {
+        QFETCH(bool, system);
+        vcl::SetSysLocaleRightToLeft(system ? 1 : 0);
+        TForm1 form(nullptr);
+        vcl::SetSysLocaleRightToLeft(-1);
+        QCOMPARE(form.Edit1->layoutDirection(), system ? Qt::RightToLeft : Qt::LeftToRight);
+        QCOMPARE(form.Edit1->alignment() & (Qt::AlignLeft | Qt::AlignRight),
+                 system ? Qt::AlignRight : Qt::AlignLeft);
+        // Nothing else turns round.
+        QCOMPARE(form.layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(form.BitBtn1->layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(form.Edit1->geometry().topLeft(), QPoint(162, 8));
+        if (!system)
+            return;
+        // Its hint reads right to left too, to the left of the pointer.
+        vcl::TApplication* app = vcl::Application;
+        (void)app;
+        form.move(400, 300);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QWidget* hint = vcl::HintWindow();
+        QTest::mouseMove(form.Panel4, QPoint(5, 5));
+        QTest::mouseMove(form.Edit1, QPoint(50, 10));
+        QTRY_VERIFY_WITH_TIMEOUT(hint->isVisible(), 1500);
+        const QPoint pointer = form.Edit1->mapToGlobal(QPoint(50, 10));
+        const int textWidth = QFontMetrics(hint->font()).horizontalAdvance(kHint);
+        QCOMPARE(hint->pos().x(), pointer.x() - textWidth - 5);
+        QTest::mouseMove(form.Panel4, QPoint(5, 5));
+        form.hide();
+    }
+
+    // The bands as rows of pixels, kept as a picture in the build tree.
+    void rendering() {
+        QTest::mouseMove(Form1->Panel4, QPoint(5, 5));
+        Form1->Label3->SetCaption(QStringLiteral("1000"));
+        Form1->BitBtn2->setFocus(Qt::OtherFocusReason);
+        QImage image = Form1->grab().toImage();
+        QVERIFY(image.save(QStringLiteral("form1-96dpi.png")));
+        QCOMPARE(image.size(), QSize(273, 192));
+        const QColor light = vcl::ColorToQColor(vcl::clBtnHighlight);
+        const QColor shadow = vcl::ColorToQColor(vcl::clBtnShadow);
+        const QColor face = vcl::ColorToQColor(vcl::clBtnFace);
+        auto at = [&](int x, int y) { return image.pixelColor(x, y); };
+        // Top and bottom rings of each band; Panel2 covers Panel1's last row.
+        for (int y : {0, 40, 112, 153})
+            QCOMPARE(at(20, y), light);
+        for (int y : {111, 152, 188})
+            QCOMPARE(at(20, y), shadow);
+        QCOMPARE(at(272, 20), shadow);
+        QCOMPARE(at(0, 20), light);
+        QCOMPARE(at(2, 20), light);   // three pixels of bevel
+        QCOMPARE(at(3, 20), QColor(Qt::white));  // clNone fills as white
+        for (int y : {189, 190, 191})
+            QCOMPARE(at(100, y), face);
+        // The title is red, centred in its band.
+        bool red = false;
+        for (int x = 20; x < 253 && !red; ++x)
+            red = at(x, 20).red() > 200 && at(x, 20).green() < 80;
+        QVERIFY(red);
+        // The label's background is the band's.
+        QCOMPARE(at(Form1->Label3->x() + Form1->Label3->width() - 1, Form1->Label3->y()), QColor(Qt::white));
+        // A wide result covers the right bevel and is cut at the band's edge.
+        Form1->Label3->SetCaption(QStringLiteral("276701161099143.2812"));
+        QVERIFY(Form1->Label3->width() > 78);
+        image = Form1->grab().toImage();
+        QVERIFY(image.save(QStringLiteral("form1-wide-result.png")));
+        QCOMPARE(image.pixelColor(272, 112 + 12), QColor(Qt::white));
+    }
+
+    // Last: it ends the main loop's life.
+    void fermerEndsTheProgram() {
+        QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
+        QVERIFY(vcl::Application->Terminated());
+        QVERIFY(Form1->isVisible());  // it stays until the loop takes the quit request
+        QVERIFY(boxes_.texts.isEmpty());
     }
 };
 
