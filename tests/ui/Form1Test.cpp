@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -94,6 +96,21 @@ void ActivateForm() {
 class TestForm1 : public QObject {
     Q_OBJECT
     BoxWatchdog boxes_;
+    QTemporaryDir locales_;
+
+    // A French locale of our own, so that the comma rows run even where
+    // none is installed.
+    bool MakeCommaLocale() {
+        if (!locales_.isValid())
+            return false;
+        QProcess localedef;
+        localedef.start(QStringLiteral("localedef"),
+                        {"-i", "fr_FR", "-f", "UTF-8", locales_.filePath("fr_FR.UTF-8")});
+        if (!localedef.waitForFinished(30000) || localedef.exitCode() > 1)
+            return false;
+        qputenv("LOCPATH", locales_.path().toLocal8Bit());
+        return true;
+    }
 
 private slots:
     void initTestCase() {
@@ -116,6 +133,7 @@ private slots:
         Form1->Edit1->SetText(QStringLiteral("20000"));
         Form1->Label3->SetCaption(QStringLiteral("0.00"));
         Form1->Edit1->setFocus(Qt::TabFocusReason);
+        Form1->Edit1->selectAll();
         boxes_.texts.clear();
     }
 
@@ -309,8 +327,11 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(QString, shown);
         if (separator == ',') {
+            static const bool made = MakeCommaLocale();
             qputenv("LC_ALL", "");
-            rtl::ReloadDecimalSeparator("fr_FR.UTF-8", "fr_FR.UTF-8");
+            qputenv("LC_NUMERIC", "");
+            if (made)
+                rtl::ReloadDecimalSeparator("fr_FR.UTF-8", "fr_FR.UTF-8");
             if (rtl::DecimalSeparator() != ',')
                 QSKIP("no locale with the comma as separator on this system");
         }
