@@ -290,6 +290,20 @@ private slots:
         QVERIFY(!Form1->Edit1->hasSelectedText());
     }
 
+    // Reactivation gives the field its focus back with the selection it had.
+    void reactivationKeepsSelection() {
+        Form1->Edit1->setSelection(1, 2);
+        QWidget other;
+        other.resize(50, 50);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        other.hide();
+        ActivateForm();
+        QCOMPARE(FocusName(), QStringLiteral("Edit1"));
+        QCOMPARE(Form1->Edit1->selectedText(), QStringLiteral("00"));
+    }
+
     void clickKeepsFocusOnButton() {
         QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
         QCOMPARE(FocusName(), QStringLiteral("BitBtn1"));
@@ -540,6 +554,7 @@ private slots:
             QVERIFY(form->Edit1->font().pixelSize() > 16);
             QVERIFY(form->Label2->width() > Form1->Label2->width());
         }
+        QVERIFY(form->grab().save(QStringLiteral("form1-%1dpi.png").arg(ppi)));
         // The field's height follows its scaled font.
         QCOMPARE(form->Edit1->height(), QFontMetrics(form->Edit1->font()).height() + 8);
     }
