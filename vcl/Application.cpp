@@ -8,6 +8,7 @@
 #include "vcl/SystemSignals.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QWindowStateChangeEvent>
 #include <QFile>
@@ -37,9 +38,6 @@
 namespace vcl {
 
 TApplication* Application = nullptr;
-
-// The hint machinery may be left out of a program that shows no hints.
-__attribute__((weak)) void SetHintsEnabled(bool) {}
 
 namespace {
 
@@ -87,27 +85,44 @@ std::string ExePath() {
     return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
 }
 
-// A window of ours that a taskbar must not list: the application's own
-// window stands for it there.
-void KeepOffTaskbar(QWidget* window) {
+xcb_connection_t* XConnection() {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->connection() == nullptr)
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
+// The main window is kept off the taskbar, where the application's own
+// window stands for it. Set while the window is unmapped: Qt keeps the
+// atoms it finds there when it maps the window.
+void KeepOffTaskbar(QWidget* window) {
+    xcb_connection_t* c = XConnection();
+    if (c == nullptr)
         return;
-    xcb_connection_t* c = x11->connection();
-    auto atom = [c](const char* name) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t a = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(reply);
-        return a;
-    };
-    const xcb_atom_t state = atom("_NET_WM_STATE");
-    const xcb_atom_t skip = atom("_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
+    const xcb_atom_t skip = Atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
     if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE)
         return;
-    // Set while the window is unmapped; Qt keeps the atoms it finds there.
-    xcb_change_property(c, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window->winId()), state,
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), state,
                         XCB_ATOM_ATOM, 32, 1, &skip);
+    xcb_flush(c);
+}
+
+// ... and transient for it. Qt deletes WM_TRANSIENT_FOR of a plain window
+// each time it maps it, so this comes after; the window manager follows.
+void MakeTransient(QWidget* window, QWidget* owner) {
+    xcb_connection_t* c = XConnection();
+    if (c == nullptr)
+        return;
+    const auto ownerId = static_cast<xcb_window_t>(owner->winId());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
+                        XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
     xcb_flush(c);
 }
 
@@ -149,8 +164,13 @@ void TApplication::StartUp(int& argc, char** argv) {
     QCoreApplication::setApplicationName(title);
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(QStringLiteral("Windows"));
-    if (QFile::exists(QStringLiteral(":/MAINICON")))
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    // MAINICON, compiled into the program at several sizes.
+    if (const QDir icons(QStringLiteral(":/MAINICON")); icons.exists()) {
+        QIcon icon;
+        for (const QString& file : icons.entryList(QDir::Files))
+            icon.addFile(icons.filePath(file));
+        QApplication::setWindowIcon(icon);
+    }
 
     Application = new TApplication();
     Application->d_->title = title;
@@ -189,8 +209,8 @@ void TApplication::ShowMainForm() {
         return;
     owner->winId();
     form->winId();
-    form->windowHandle()->setTransientParent(owner->windowHandle());
-    KeepOffTaskbar(form);
+    // No transient parent at Qt's level: Qt would activate it when the main
+    // window hides, which restores a minimised application at once.
     // Under the main window, where a 1x1 window cannot be seen.
     owner->move(form->geometry().center());
     form->installEventFilter(this);
@@ -210,6 +230,11 @@ void TApplication::ShowMainForm() {
         form->show();
         form->activateWindow();
     }
+}
+
+void TApplication::ClaimMainForm() {
+    if (d_->mainForm != nullptr && d_->owner != nullptr && d_->mainForm->isVisible())
+        MakeTransient(d_->mainForm, d_->owner);
 }
 
 void TApplication::Run() {
@@ -317,16 +342,24 @@ bool TApplication::eventFilter(QObject* watched, QEvent* event) {
                     QWidget* o = d_->owner;
                     if (f == nullptr || o == nullptr || !f->isMinimized())
                         return;
+                    // The state stays minimised until the window comes back:
+                    // leaving it would map the window again.
                     f->hide();
-                    f->setWindowState(f->windowState() & ~Qt::WindowMinimized);
                     if (!o->isMinimized())
                         o->showMinimized();
                 }, Qt::QueuedConnection);
             }
             break;
+        case QEvent::Show:
+            // Sent before the window is mapped.
+            KeepOffTaskbar(form);
+            QMetaObject::invokeMethod(this, &TApplication::ClaimMainForm, Qt::QueuedConnection);
+            break;
         case QEvent::Move:
         case QEvent::Resize:
-            owner->move(form->geometry().center());
+            // A minimised window that is moved comes back: leave it alone.
+            if (form->isVisible() && !owner->isMinimized())
+                owner->move(form->geometry().center());
             break;
         default:
             break;

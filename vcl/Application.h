@@ -91,6 +91,7 @@ private:
     void ReportDeferred(std::exception_ptr error);
     void ShowErrorBox(const QString& text);
     void ExitRoutine();
+    void ClaimMainForm();
     void StartLocaleWatch();
     bool eventFilter(QObject* watched, QEvent* event) override;
     [[noreturn]] static void FatalHandler();

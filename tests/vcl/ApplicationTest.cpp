@@ -330,7 +330,6 @@ private slots:
         QCOMPARE(form->isVisible(), shown);
         QCOMPARE(owner->isMinimized(), !shown);
         QCOMPARE(form->isMaximized(), maximised);
-        QCOMPARE(form->windowHandle()->transientParent(), owner->windowHandle());
         if (shown) {
             QVERIFY(QTest::qWaitForWindowActive(form));
         } else {

@@ -1,0 +1,230 @@
+#!/usr/bin/env bash
+# irg2008 as a person uses it, on a private X server (Xvfb) with a window
+# manager (openbox), driven by xdotool.
+#   window_test.sh IRG2008 IRG2008_NOFORM IRG_XCLOSE
+set -u
+bin=$1 noform=$2 xclose=$3
+
+for tool in Xvfb openbox xdotool xprop xwininfo; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (bash scripts/deps.sh installs it)"
+    exit 77
+  fi
+done
+
+tmp=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+failures=0
+pass() { echo "ok   - $1"; }
+fail() { echo "FAIL - $1"; failures=$((failures + 1)); }
+expect() { # expect DESCRIPTION ACTUAL WANTED
+  if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: got '$2', want '$3'"; fi
+}
+
+# --- the display and the window manager ---------------------------------
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+[ -s "$tmp/display" ] || { echo "FAIL - Xvfb did not start"; cat "$tmp/xvfb.log"; exit 1; }
+export DISPLAY=":$(cat "$tmp/display")"
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+unset LC_ALL LC_NUMERIC
+export LANG=C XDG_RUNTIME_DIR="$tmp"
+
+# --- helpers -------------------------------------------------------------
+app=0 main='' owner=''
+# start [VAR=value...] PROGRAM: runs it and waits for its window "Form1".
+start() {
+  env "$@" >"$tmp/app.log" 2>&1 &
+  app=$!
+  main=''
+  for _ in $(seq 100); do
+    main=$(xdotool search --all --onlyvisible --pid "$app" --name '^Form1$' 2>/dev/null | head -1)
+    [ -n "$main" ] && break
+    sleep 0.05
+  done
+  [ -n "$main" ] || { fail "no window Form1 from $*"; cat "$tmp/app.log"; return 1; }
+  sleep 0.3 # let openbox finish placing and focusing it
+  owner=$(xprop -id "$main" WM_TRANSIENT_FOR | awk '/window id/ {print $NF}')
+}
+# finish: sets `code` to the exit code of the program, waiting up to 5 s.
+code=''
+finish() {
+  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+  if kill -0 "$app" 2>/dev/null; then
+    kill -KILL "$app"
+    wait "$app" 2>/dev/null
+    code="still running"
+    return
+  fi
+  wait "$app"
+  code=$?
+}
+# boxes: the visible error boxes of the program (its windows captioned with
+# TITLE other than the 1x1 taskbar window).
+boxes() {
+  for w in $(xdotool search --all --onlyvisible --pid "$app" --name "^$1\$" 2>/dev/null); do
+    [ "$(xwininfo -id "$w" | awk '/Width:/ {print $2}')" -gt 1 ] && echo "$w"
+  done
+}
+wait_box() { # wait_box TITLE: the box's window, once it is there
+  for _ in $(seq 60); do
+    b=$(boxes "$1" | head -1)
+    [ -n "$b" ] && { echo "$b"; return; }
+    sleep 0.05
+  done
+}
+type_amount() { # puts TEXT into the amount field, as typed by a person
+  xdotool mousemove --window "$main" 240 62 click 1
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$1"
+}
+prop() { xprop -id "$1" "$2" | sed 's/^[^=]*= //'; }
+
+# --- title bar, taskbar entry, window class --------------------------------
+start "$bin" || exit 1
+expect "the title bar reads Form1" "$(prop "$main" WM_NAME)" '"Form1"'
+expect "the taskbar entry carries the title from the file name" "$(prop "$owner" WM_NAME)" '"irg2008"'
+expect "the window class is the title" "$(prop "$main" WM_CLASS)" '"irg2008", "irg2008"'
+entries=()
+for w in $(xprop -root _NET_CLIENT_LIST | tr -d ',' | cut -d'#' -f2); do
+  [ "$(xdotool getwindowpid "$w" 2>/dev/null)" = "$app" ] || continue
+  xprop -id "$w" _NET_WM_STATE | grep -q SKIP_TASKBAR && continue
+  entries+=("$(printf '0x%x' "$w")")
+done
+expect "one taskbar entry, the application's window" "${entries[*]}" "$(printf '0x%x' "$owner")"
+xprop -id "$owner" _NET_WM_ICON | grep -q 'Icon (32 x 32)' && pass "the taskbar entry bears the icon" ||
+  fail "no 32x32 icon on the taskbar entry"
+xdotool mousemove --window "$main" 134 171 click 1 # "Fermer"
+finish; expect "Fermer ends the program with 0" "$code" 0
+
+cp "$bin" "$tmp/IRG2008.bin"
+start "$tmp/IRG2008.bin" || exit 1
+expect "IRG2008.bin: taskbar title" "$(prop "$owner" WM_NAME)" '"Irg2008"'
+expect "IRG2008.bin: window class" "$(prop "$main" WM_CLASS)" '"IRG2008.bin", "Irg2008"'
+expect "IRG2008.bin: title bar still Form1" "$(prop "$main" WM_NAME)" '"Form1"'
+xdotool windowactivate --sync "$main" key alt+F4
+finish; expect "Alt+F4 ends the program with 0" "$code" 0
+
+# --- the other ways of closing --------------------------------------------
+start "$bin" || exit 1
+read -r fx fy fw < <(xwininfo -id "$(xwininfo -id "$main" -tree | awk '/Parent window id/ {print $4}')" |
+  awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width/ {w=$2} END {print x, y, w}')
+xdotool mousemove $((fx + fw - 10)) $((fy + 10)) click 1
+finish; expect "the title bar's close button ends the program with 0" "$code" 0
+
+start "$bin" || exit 1
+xdotool windowactivate --sync "$main" key alt+space
+sleep 0.3
+xdotool key c
+finish; expect "Close in the window menu ends the program with 0" "$code" 0
+
+start "$bin" || exit 1
+"$xclose" "$owner"
+finish; expect "Close on the taskbar entry ends the program with 0" "$code" 0
+
+# --- minimising and restoring act on the whole application --------------
+start "$bin" || exit 1
+read -r fx fy < <(xwininfo -id "$(xwininfo -id "$main" -tree | awk '/Parent window id/ {print $4}')" |
+  awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
+xdotool windowactivate --sync "$main" key alt+space
+sleep 0.3
+xdotool mousemove $((fx + 46)) $((fy + 123)) click 1 # "Iconify" in the window menu
+sleep 0.5
+expect "minimised: the window leaves the screen" "$(xwininfo -id "$main" | awk '/Map State/ {print $3}')" IsUnMapped
+expect "minimised: the taskbar entry is iconic" "$(xprop -id "$owner" WM_STATE | awk '/window state/ {print $3}')" Iconic
+xdotool windowactivate "$owner"
+sleep 0.5
+expect "restored: the window is back" "$(xwininfo -id "$main" | awk '/Map State/ {print $3}')" IsViewable
+expect "restored: the window is active" "$(xdotool getactivewindow)" "$main"
+kill -HUP "$app"
+finish; expect "SIGHUP ends the program with 0" "$code" 0
+
+# --- the error box -------------------------------------------------------
+start "$bin" || exit 1
+type_amount 12a
+xdotool key alt+c
+box=$(wait_box irg2008)
+[ -n "$box" ] && pass "12a then Alt+C: an error box captioned with the title" || fail "no error box after 12a"
+expect "exactly one box" "$(boxes irg2008 | wc -l)" 1
+xdotool mousemove --window "$main" 134 171 click 1 # "Fermer" is out of reach while the box is up
+sleep 0.3
+kill -0 "$app" 2>/dev/null && pass "clicks on the window do nothing while the box is up" || fail "the window took a click under the box"
+xdotool windowactivate --sync "$box" key Return
+sleep 0.3
+expect "OK closes the box" "$(boxes irg2008 | wc -l)" 0
+expect "the window is active again after OK" "$(xdotool getactivewindow)" "$main"
+xdotool key alt+c
+box=$(wait_box irg2008)
+[ -n "$box" ] && pass "a second Calcul brings the same box" || fail "no box the second time"
+kill -TERM "$app"
+finish; expect "SIGTERM while the box is up ends the program with 0" "$code" 0
+
+start "$bin" || exit 1
+kill -TERM "$app"
+finish; expect "SIGTERM ends the program with 0" "$code" 0
+start "$bin" || exit 1
+kill -INT "$app"
+finish; expect "SIGINT ends the program with 0" "$code" 0
+
+# --- the fatal box: the definition of TForm1 missing ---------------------
+"$noform" >"$tmp/app.log" 2>&1 &
+app=$!
+fatal=''
+for _ in $(seq 100); do
+  fatal=$(xdotool search --all --onlyvisible --pid "$app" --name "^Erreur d'application\$" 2>/dev/null | head -1)
+  [ -n "$fatal" ] && break
+  sleep 0.05
+done
+[ -n "$fatal" ] && pass "missing form: the box \"Erreur d'application\"" || fail "missing form: no fatal box"
+expect "missing form: no window Form1, ever" "$(xdotool search --all --pid "$app" --name '^Form1$' 2>/dev/null | wc -l)" 0
+[ -n "$fatal" ] && xdotool windowactivate --sync "$fatal" key Return
+finish; expect "missing form: exit code 1 after OK" "$code" 1
+
+# --- the separator follows the system's locale change --------------------
+if command -v dbus-daemon >/dev/null && command -v gdbus >/dev/null && command -v localedef >/dev/null; then
+  mkdir -p "$tmp/locale"
+  if localedef -i fr_FR -f UTF-8 "$tmp/locale/fr_FR.UTF-8" 2>/dev/null; then
+    dbus-daemon --session --fork --print-address=1 --print-pid=1 >"$tmp/bus" || true
+    bus=$(head -1 "$tmp/bus")
+    pids+=("$(sed -n 2p "$tmp/bus")")
+    start LOCPATH="$tmp/locale" IRG2008_LOCALE_BUS_ADDRESS="$bus" "$bin" || exit 1
+    type_amount 1,5
+    xdotool key alt+c
+    box=$(wait_box irg2008)
+    [ -n "$box" ] && pass "LANG=C: 1,5 is no amount" || fail "LANG=C: 1,5 was taken"
+    [ -n "$box" ] && xdotool windowactivate --sync "$box" key Return
+    sleep 0.3
+    DBUS_SESSION_BUS_ADDRESS="$bus" gdbus emit --session --object-path /org/freedesktop/locale1 \
+      --signal org.freedesktop.DBus.Properties.PropertiesChanged \
+      "'org.freedesktop.locale1'" "{'Locale': <['LANG=fr_FR.UTF-8']>}" "@as []" >/dev/null
+    sleep 0.5
+    xdotool windowactivate --sync "$main" key alt+c
+    sleep 1
+    expect "after the locale change to fr_FR: 1,5 is an amount" "$(boxes irg2008 | wc -l)" 0
+    type_amount 1.5
+    xdotool key alt+c
+    box=$(wait_box irg2008)
+    [ -n "$box" ] && pass "after the locale change: 1.5 is no amount" || fail "after the locale change: 1.5 was taken"
+    [ -n "$box" ] && xdotool windowactivate --sync "$box" key Return
+    sleep 0.3
+    xdotool windowactivate --sync "$main" key alt+F4
+    finish; expect "exit code 0" "$code" 0
+  else
+    fail "localedef could not build fr_FR.UTF-8 (package locales)"
+  fi
+else
+  fail "dbus-daemon, gdbus or localedef missing (bash scripts/deps.sh installs them)"
+fi
+
+echo "$failures failure(s)"
+[ "$failures" -eq 0 ]
