@@ -1,0 +1,101 @@
+// What the window tests need from inside X that the stock tools lack:
+//   e2e_helper render OUT.png TEXT [OUT.png TEXT...]
+//       the result band of a TForm1 built on this display, with Label3 showing
+//       TEXT, saved as OUT.png (the pixels the real window must show);
+//   e2e_helper own FILE
+//       owns the clipboard with the contents of FILE until someone else
+//       takes it (so that Ctrl+V pastes it); prints "ready" once it owns it;
+//   e2e_helper next-copy
+//       takes the clipboard, prints "ready", waits for the next program to
+//       copy something and prints what it copied;
+//   e2e_helper dpi
+//       prints the logical pixels per inch Qt sees on the display.
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include "ui/Unit1.h"
+#include "vcl/Application.h"
+
+namespace {
+
+// Nobody waits for ever: the scripts kill a helper that outlives its use,
+// and this is the backstop.
+constexpr int kGiveUpMs = 60000;
+
+void Print(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+int Render(int argc, char** argv) {
+    vcl::TApplication::StartUp(argc, argv);
+    TForm1 form(nullptr);
+    for (int i = 2; i + 1 < argc; i += 2) {
+        form.Label3->SetCaption(QString::fromUtf8(argv[i + 1]));
+        if (!form.Panel4->grab().toImage().save(QString::fromLocal8Bit(argv[i]))) {
+            std::fprintf(stderr, "cannot write %s\n", argv[i]);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// Runs until this program no longer owns the clipboard; `lost` runs then.
+int OwnClipboard(QGuiApplication& app, const QString& text, const std::function<void()>& lost) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QObject::connect(clipboard, &QClipboard::changed, &app, [&](QClipboard::Mode mode) {
+        if (mode == QClipboard::Clipboard && !clipboard->ownsClipboard())
+            QTimer::singleShot(0, &app, [&] {
+                lost();
+                app.quit();
+            });
+    });
+    clipboard->setText(text, QClipboard::Clipboard);
+    if (!clipboard->ownsClipboard()) {
+        std::fprintf(stderr, "could not take the clipboard\n");
+        return 1;
+    }
+    Print(QStringLiteral("ready\n"));
+    QTimer::singleShot(kGiveUpMs, &app, [&] { app.exit(2); });
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* mode = argc > 1 ? argv[1] : "";
+    if (std::strcmp(mode, "render") == 0 && argc >= 4 && argc % 2 == 0)
+        return Render(argc, argv);
+    if (std::strcmp(mode, "own") == 0 && argc == 3) {
+        QFile file(QString::fromLocal8Bit(argv[2]));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", argv[2]);
+            return 1;
+        }
+        const QString text = QString::fromUtf8(file.readAll());
+        QGuiApplication app(argc, argv);
+        return OwnClipboard(app, text, [] {});
+    }
+    if (std::strcmp(mode, "next-copy") == 0 && argc == 2) {
+        QGuiApplication app(argc, argv);
+        return OwnClipboard(app, QStringLiteral("(nothing was copied)"),
+                            [] { Print(QGuiApplication::clipboard()->text(QClipboard::Clipboard)); });
+    }
+    if (std::strcmp(mode, "dpi") == 0 && argc == 2) {
+        QGuiApplication app(argc, argv);
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        Print(QStringLiteral("%1 %2\n").arg(screen->logicalDotsPerInchY()).arg(screen->physicalDotsPerInchY()));
+        return 0;
+    }
+    std::fprintf(stderr, "usage: e2e_helper render OUT.png TEXT... | own FILE | next-copy | dpi\n");
+    return 2;
+}

@@ -1,0 +1,200 @@
+# Shared by the window scripts: a private X server with openbox, the program
+# started as a person starts it, screenshots, the clipboard, the error box.
+# Sourced with: PROGRAM HELPER SHOTS_DIR as $1 $2 $3.
+set -u
+bin=$1 helper=$2 shots=$3
+
+for tool in Xvfb openbox xdotool xprop xwininfo import convert compare; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (bash scripts/deps.sh installs it)"
+    exit 77
+  fi
+done
+
+tmp=$(mktemp -d)
+mkdir -p "$shots"
+pids=()
+app=0
+cleanup() {
+  [ "$app" -gt 0 ] && kill "$app" 2>/dev/null
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+failures=0
+pass() { echo "ok   - $1"; }
+fail() { echo "FAIL - $1"; failures=$((failures + 1)); }
+expect() { # expect DESCRIPTION ACTUAL WANTED
+  if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: got '$2', want '$3'"; fi
+}
+finish_test() {
+  echo "$failures failure(s); screenshots in $shots"
+  [ "$failures" -eq 0 ]
+  exit
+}
+# poll SECONDS COMMAND...: true as soon as COMMAND succeeds, false after SECONDS.
+poll() {
+  local until=$((SECONDS + $1 + 1)) ; shift
+  while :; do
+    "$@" && return 0
+    [ "$SECONDS" -ge "$until" ] && return 1
+    sleep 0.05
+  done
+}
+
+# --- the display ---------------------------------------------------------
+# start_display [Xvfb options...]: the first free display from a random place
+# in :90..:189; a server that loses the race for a number just exits, and
+# the next number is tried.
+start_display() {
+  local first=$((90 + RANDOM % 100)) i n xvfb
+  for ((i = 0; i < 100; i++)); do
+    n=$((90 + (first - 90 + i) % 100))
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -nolisten tcp -screen 0 1024x768x24 "$@" >"$tmp/xvfb.log" 2>&1 &
+    xvfb=$!
+    if poll 10 eval "[ -S /tmp/.X11-unix/X$n ] && DISPLAY=:$n xprop -root >/dev/null 2>&1 || ! kill -0 $xvfb 2>/dev/null" &&
+      [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb" ]; then
+      pids+=("$xvfb")
+      export DISPLAY=":$n"
+      openbox --sm-disable >/dev/null 2>&1 &
+      pids+=($!)
+      poll 10 eval "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" ||
+        { echo "FAIL - openbox did not start"; exit 1; }
+      return 0
+    fi
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+  done
+  echo "FAIL - no free X display in :90..:189"
+  cat "$tmp/xvfb.log"
+  exit 1
+}
+
+unset LC_ALL LC_NUMERIC LANGUAGE QT_FONT_DPI QT_SCALE_FACTOR
+export LANG=C XDG_RUNTIME_DIR="$tmp"
+chmod 700 "$tmp"
+
+# --- the program ---------------------------------------------------------
+# start_app [VAR=value...]: the program under the file name IRG2008, so that
+# its title (and the error box's caption) is "Irg2008"; waits until its window
+# "Form1" is on screen and active.
+main=''
+cp "$bin" "$tmp/IRG2008"
+start_app() {
+  env "$@" "$tmp/IRG2008" >"$tmp/app.log" 2>&1 &
+  app=$!
+  main=''
+  find_main() { main=$(xdotool search --all --onlyvisible --pid "$app" --name '^Form1$' 2>/dev/null | head -1); [ -n "$main" ]; }
+  poll 20 find_main || { echo "FAIL - the window Form1 never appeared"; cat "$tmp/app.log"; exit 1; }
+  poll 10 eval '[ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ]' ||
+    { echo "FAIL - Form1 appeared but never became the active window"; exit 1; }
+}
+# The client area's place on the screen: cx cy.
+client_origin() {
+  read -r cx cy < <(xwininfo -id "$main" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
+}
+# The visible error boxes: the program's windows captioned "Irg2008" other
+# than its 1x1 taskbar window.
+boxes() {
+  local w
+  for w in $(xdotool search --all --onlyvisible --pid "$app" --name '^Irg2008$' 2>/dev/null); do
+    [ "$(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ {print $2}')" -gt 1 ] && echo "$w"
+  done
+}
+box=''
+find_box() { box=$(boxes | head -1); [ -n "$box" ]; }
+
+# --- input as a person gives it ------------------------------------------
+# Real key events go to the window that has the X focus, so the window is
+# activated first and the keys are sent without --window.
+keys() { xdotool windowactivate --sync "$main" >/dev/null 2>&1; xdotool key --delay 30 "$@"; }
+type_text() { xdotool windowactivate --sync "$main" >/dev/null 2>&1; xdotool type --delay 30 "$1"; }
+# click X Y: a left click at client coordinates. One warp may produce no
+# motion event under X, so the pointer moves twice.
+click() {
+  client_origin
+  xdotool mousemove $((cx + $1 - 1)) $((cy + $2)) sleep 0.05 mousemove $((cx + $1)) $((cy + $2)) sleep 0.05 click 1
+}
+# The pointer off the window, so that no hint covers what is photographed.
+pointer_away() { xdotool mousemove 1010 750 sleep 0.05 mousemove 1012 752; }
+
+# --- the clipboard, through the helper -----------------------------------
+# copied KEYS...: what the program copies to the clipboard when it gets KEYS.
+copied() {
+  "$helper" next-copy >"$tmp/copied" 2>/dev/null &
+  local h=$!
+  poll 10 grep -qs '^ready$' "$tmp/copied" || { kill "$h" 2>/dev/null; wait "$h" 2>/dev/null; return 1; }
+  xdotool key --delay 30 "$@"
+  poll 10 eval "! kill -0 $h 2>/dev/null" || kill "$h" 2>/dev/null
+  wait "$h" 2>/dev/null
+  tail -n +2 "$tmp/copied"
+}
+# field_text: the amount field's whole text, selected and copied (the focus
+# must be in the field).
+field_text() { copied ctrl+a ctrl+c; }
+
+# --- screenshots ---------------------------------------------------------
+# shot NAME: the client area as $tmp/NAME.png.
+shot() {
+  client_origin
+  import -window root "$tmp/root.png"
+  convert "$tmp/root.png" -crop "273x192+$cx+$cy" +repage "$tmp/$1.png"
+}
+# keep NAME FILE: a screenshot a person would want to look at.
+keep() { cp "$2" "$shots/$1.png"; }
+# keep_window NAME: the window with its frame, as on the screen.
+keep_window() {
+  local frame
+  frame=$(xwininfo -id "$main" -tree | awk '/Parent window id/ {print $4}')
+  import -window root "$tmp/root.png"
+  read -r fx fy fw fh < <(xwininfo -id "$frame" |
+    awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width/ {w=$2} /Height/ {h=$2} END {print x, y, w, h}')
+  convert "$tmp/root.png" -crop "${fw}x${fh}+$fx+$fy" +repage "$shots/$1.png"
+}
+# crop IMAGE X Y W H OUT
+crop() { convert "$1" -crop "${4}x${5}+$2+$3" +repage "$6"; }
+# differing A B: the number of pixels that differ.
+differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+# colours IMAGE X Y W H: the distinct colours of a region, as RRGGBB.
+colours() {
+  convert "$1" -crop "${4}x${5}+$2+$3" +repage -alpha off -unique-colors -depth 8 txt:- |
+    awk 'NR > 1 {print tolower(substr($3, 2, 6))}' | sort -u | tr '\n' ' ' | sed 's/ $//'
+}
+# render_bands NAME TEXT [NAME TEXT...]: the result band as the program's own
+# widgets draw it on this display with Label3 showing TEXT, as
+# $tmp/want-NAME.png.
+render_bands() {
+  local args=()
+  while [ $# -ge 2 ]; do args+=("$tmp/want-$1.png" "$2"); shift 2; done
+  "$helper" render "${args[@]}" >"$tmp/render.log" 2>&1 || { echo "FAIL - the helper could not render"; cat "$tmp/render.log"; exit 1; }
+}
+# band_is NAME: the band on screen equals $tmp/want-NAME.png.
+band_is() {
+  shot now
+  crop "$tmp/now.png" 0 112 273 41 "$tmp/band.png"
+  [ "$(differing "$tmp/band.png" "$tmp/want-$1.png")" = 0 ]
+}
+# band_stays NAME: the band shows NAME for a second on end.
+band_stays() {
+  local i
+  for i in 1 2 3 4 5; do band_is "$1" || return 1; sleep 0.2; done
+}
+# red_box IMAGE X Y W H: the bounding box (W H X Y, X and Y in the image) of
+# the red text in a region.
+red_box() {
+  convert "$1" -crop "${4}x${5}+$2+$3" +repage -alpha off -fuzz 35% -fill black -opaque red \
+    -fill white +opaque black -format '%@' info: | awk -F'[x+]' -v x="$2" -v y="$3" '{print $1, $2, $3 + x, $4 + y}'
+}
+# expect_band DESCRIPTION NAME: waits up to 5 s for the band to show NAME.
+expect_band() {
+  if poll 5 band_is "$2"; then
+    pass "$1"
+  else
+    keep "$2-got" "$tmp/now.png"
+    keep "$2-want-band" "$tmp/want-$2.png"
+    fail "$1 (the screen shows $2-got.png, the band should look like $2-want-band.png)"
+  fi
+}
