@@ -27,6 +27,17 @@ fail() { echo "FAIL - $1"; failures=$((failures + 1)); }
 expect() { # expect DESCRIPTION ACTUAL WANTED
   if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: got '$2', want '$3'"; fi
 }
+# settle DESCRIPTION WANTED COMMAND: like expect, giving COMMAND's output up
+# to 5 s to become WANTED (window managers and X answer asynchronously).
+settle() {
+  local got=''
+  for _ in $(seq 100); do
+    got=$(eval "$3" 2>/dev/null)
+    [ "$got" = "$2" ] && break
+    sleep 0.05
+  done
+  expect "$1" "$got" "$2"
+}
 
 # --- the display and the window manager ---------------------------------
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
@@ -53,8 +64,14 @@ start() {
     sleep 0.05
   done
   [ -n "$main" ] || { fail "no window Form1 from $*"; cat "$tmp/app.log"; return 1; }
+  owner=''
+  for _ in $(seq 100); do # the window is made transient for the taskbar entry once mapped
+    owner=$(xprop -id "$main" WM_TRANSIENT_FOR 2>/dev/null | awk '/window id/ {print $NF}')
+    [ -n "$owner" ] && break
+    sleep 0.05
+  done
+  [ -n "$owner" ] || fail "Form1 is not transient for the application's window"
   sleep 0.3 # let openbox finish placing and focusing it
-  owner=$(xprop -id "$main" WM_TRANSIENT_FOR | awk '/window id/ {print $NF}')
 }
 # finish: sets `code` to the exit code of the program, waiting up to 5 s.
 code=''
@@ -139,13 +156,11 @@ read -r fx fy < <(xwininfo -id "$(xwininfo -id "$main" -tree | awk '/Parent wind
 xdotool windowactivate --sync "$main" key alt+space
 sleep 0.3
 xdotool mousemove $((fx + 46)) $((fy + 123)) click 1 # "Iconify" in the window menu
-sleep 0.5
-expect "minimised: the window leaves the screen" "$(xwininfo -id "$main" | awk '/Map State/ {print $3}')" IsUnMapped
-expect "minimised: the taskbar entry is iconic" "$(xprop -id "$owner" WM_STATE | awk '/window state/ {print $3}')" Iconic
+settle "minimised: the window leaves the screen" IsUnMapped "xwininfo -id $main | awk '/Map State/ {print \$3}'"
+settle "minimised: the taskbar entry is iconic" Iconic "xprop -id $owner WM_STATE | awk '/window state/ {print \$3}'"
 xdotool windowactivate "$owner"
-sleep 0.5
-expect "restored: the window is back" "$(xwininfo -id "$main" | awk '/Map State/ {print $3}')" IsViewable
-expect "restored: the window is active" "$(xdotool getactivewindow)" "$main"
+settle "restored: the window is back" IsViewable "xwininfo -id $main | awk '/Map State/ {print \$3}'"
+settle "restored: the window is active" "$main" "xdotool getactivewindow"
 kill -HUP "$app"
 finish; expect "SIGHUP ends the program with 0" "$code" 0
 
@@ -160,9 +175,8 @@ xdotool mousemove --window "$main" 134 171 click 1 # "Fermer" is out of reach wh
 sleep 0.3
 kill -0 "$app" 2>/dev/null && pass "clicks on the window do nothing while the box is up" || fail "the window took a click under the box"
 xdotool windowactivate --sync "$box" key Return
-sleep 0.3
-expect "OK closes the box" "$(boxes irg2008 | wc -l)" 0
-expect "the window is active again after OK" "$(xdotool getactivewindow)" "$main"
+settle "OK closes the box" 0 "boxes irg2008 | wc -l"
+settle "the window is active again after OK" "$main" "xdotool getactivewindow"
 xdotool key alt+c
 box=$(wait_box irg2008)
 [ -n "$box" ] && pass "a second Calcul brings the same box" || fail "no box the second time"
