@@ -2,6 +2,12 @@
 //   e2e_helper render OUT.png TEXT [OUT.png TEXT...]
 //       the result band of a TForm1 built on this display, with Label3 showing
 //       TEXT, saved as OUT.png (the pixels the real window must show);
+//       prints the band's place in the window (X Y W H);
+//   e2e_helper box OUT.png TEXTFILE
+//       the error box for the text in TEXTFILE as this program lays it out on
+//       this display, saved as OUT.png; prints its size and the rectangle of
+//       its icon and message (W H X Y W H), the part that does not depend on
+//       which button has the focus;
 //   e2e_helper own FILE
 //       owns the clipboard with the contents of FILE until someone else
 //       takes it (so that Ctrl+V pastes it); prints "ready" once it owns it;
@@ -15,6 +21,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
@@ -46,6 +54,46 @@ int Render(int argc, char** argv) {
             return 1;
         }
     }
+    const QRect band = form.Panel4->geometry();
+    Print(QStringLiteral("%1 %2 %3 %4\n").arg(band.x()).arg(band.y()).arg(band.width()).arg(band.height()));
+    return 0;
+}
+
+int Box(int argc, char** argv) {
+    QFile file(QString::fromLocal8Bit(argv[3]));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", argv[3]);
+        return 1;
+    }
+    vcl::TApplication::StartUp(argc, argv);
+    // The window first: creating it settles the look every box takes.
+    TForm1 form(nullptr);
+    // Built as the application builds its box; laid out as on screen but
+    // never mapped, so that it cannot take the focus from the program.
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Irg2008"), QString::fromUtf8(file.readAll()),
+                    QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setAttribute(Qt::WA_DontShowOnScreen);
+    box.show();
+    QCoreApplication::processEvents();
+    const auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+    const auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (icon == nullptr || text == nullptr) {
+        std::fprintf(stderr, "no icon or message in the box\n");
+        return 1;
+    }
+    const QRect message = (icon->geometry() | text->geometry()) & box.rect();
+    if (!box.grab().toImage().save(QString::fromLocal8Bit(argv[2]))) {
+        std::fprintf(stderr, "cannot write %s\n", argv[2]);
+        return 1;
+    }
+    Print(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+              .arg(box.width())
+              .arg(box.height())
+              .arg(message.x())
+              .arg(message.y())
+              .arg(message.width())
+              .arg(message.height()));
     return 0;
 }
 
@@ -75,6 +123,8 @@ int main(int argc, char** argv) {
     const char* mode = argc > 1 ? argv[1] : "";
     if (std::strcmp(mode, "render") == 0 && argc >= 4 && argc % 2 == 0)
         return Render(argc, argv);
+    if (std::strcmp(mode, "box") == 0 && argc == 4)
+        return Box(argc, argv);
     if (std::strcmp(mode, "own") == 0 && argc == 3) {
         QFile file(QString::fromLocal8Bit(argv[2]));
         if (!file.open(QIODevice::ReadOnly)) {
@@ -96,6 +146,6 @@ int main(int argc, char** argv) {
         Print(QStringLiteral("%1 %2\n").arg(screen->logicalDotsPerInchY()).arg(screen->physicalDotsPerInchY()));
         return 0;
     }
-    std::fprintf(stderr, "usage: e2e_helper render OUT.png TEXT... | own FILE | next-copy | dpi\n");
+    std::fprintf(stderr, "usage: e2e_helper render OUT.png TEXT... | box OUT.png TEXTFILE | own FILE | next-copy | dpi\n");
     return 2;
 }

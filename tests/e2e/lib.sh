@@ -139,9 +139,11 @@ field_text() { copied ctrl+a ctrl+c; }
 # --- screenshots ---------------------------------------------------------
 # shot NAME: the client area as $tmp/NAME.png.
 shot() {
+  local size
   client_origin
+  size=$(xwininfo -id "$main" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
   import -window root "$tmp/root.png"
-  convert "$tmp/root.png" -crop "273x192+$cx+$cy" +repage "$tmp/$1.png"
+  convert "$tmp/root.png" -crop "$size+$cx+$cy" +repage "$tmp/$1.png"
 }
 # keep NAME FILE: a screenshot a person would want to look at.
 keep() { cp "$2" "$shots/$1.png"; }
@@ -169,12 +171,15 @@ colours() {
 render_bands() {
   local args=()
   while [ $# -ge 2 ]; do args+=("$tmp/want-$1.png" "$2"); shift 2; done
-  "$helper" render "${args[@]}" >"$tmp/render.log" 2>&1 || { echo "FAIL - the helper could not render"; cat "$tmp/render.log"; exit 1; }
+  "$helper" render "${args[@]}" >"$tmp/band-place" 2>"$tmp/render.log" ||
+    { echo "FAIL - the helper could not render"; cat "$tmp/render.log"; exit 1; }
 }
 # band_is NAME: the band on screen equals $tmp/want-NAME.png.
 band_is() {
+  local x y w h
+  read -r x y w h <"$tmp/band-place"
   shot now
-  crop "$tmp/now.png" 0 112 273 41 "$tmp/band.png"
+  crop "$tmp/now.png" "$x" "$y" "$w" "$h" "$tmp/band.png"
   [ "$(differing "$tmp/band.png" "$tmp/want-$1.png")" = 0 ]
 }
 # band_stays NAME: the band shows NAME for a second on end.
