@@ -26,7 +26,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 deb=$(ls "$work"/pkg/irg2008_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for dep in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation; do
+for dep in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-liberation; do
   grep -q "$dep" <<<"$depends" || fail "the package does not depend on $dep"
 done
 dpkg-deb -c "$deb" >"$work/contents"
@@ -59,11 +59,12 @@ env -u QT_QPA_PLATFORM /usr/bin/irg2008 &
 app_pid=$!
 win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || fail "no window"
 echo "window $win: $(xprop -id "$win" WM_NAME WM_CLASS | tr '\n' ' ')"
-xprop -id "$win" WM_CLASS | grep -q '"Irg2008"' || fail "window class"
-# The taskbar entry (the owner window, or the window itself) carries the icon.
+xprop -id "$win" WM_CLASS | grep -q '"irg2008"' || fail "window class"
+# The taskbar entry (a client window of the program) carries the icon.
 icon=no
-for w in $(xdotool search --pid "$app_pid"); do
-  xprop -id "$w" _NET_WM_ICON 2>/dev/null | grep -q 'icon size: 16 x 16\|_NET_WM_ICON(CARDINAL) =' && icon=yes
+for w in $(xprop -root _NET_CLIENT_LIST | tr -d ',' | cut -d'#' -f2); do
+  [ "$(xdotool getwindowpid "$w" 2>/dev/null)" = "$app_pid" ] || continue
+  xprop -id "$w" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (' && icon=yes
 done
 [ "$icon" = yes ] || fail "no window of irg2008 carries an icon"
 xdotool windowactivate --sync "$win" key --clearmodifiers alt+F4
