@@ -1,52 +1,69 @@
 #!/usr/bin/env bash
-# Start-up time of irg2008 against a bare Qt window with the same controls:
-# from the launch to the window "Form1" mapped on screen, under Xvfb with
-# openbox, median of N runs (15 unless given).
-#   bench/startup.sh BUILD_DIR [N]
+# Start-up of irg2008 against a bare Qt window with the same controls
+# (bench_bare_window), under Xvfb with openbox started here on a free display:
+# from exec to the window "Form1" mapped and painted, and the resident memory
+# one second later. Rounds are interleaved (bare, irg2008, bare, ...) so that
+# both see the same machine; medians and ratios at the end.
+#   bash bench/startup.sh BUILD_DIR [ROUNDS]      (15 rounds unless given)
+# The programs to compare can be changed with IRG_BENCH_PROGRAM and
+# IRG_BENCH_BARE (paths).
 set -eu
-build=${1:?usage: startup.sh BUILD_DIR [N]}
-runs=${2:-15}
-irg=$build/app/irg2008
-bare=$build/bench/bench_bare_window
-for f in "$irg" "$bare"; do [ -x "$f" ] || { echo "missing $f (build it first)"; exit 1; }; done
+build=${1:?usage: startup.sh BUILD_DIR [ROUNDS]}
+rounds=${2:-15}
+irg=${IRG_BENCH_PROGRAM:-$build/app/irg2008}
+bare=${IRG_BENCH_BARE:-$build/bench/bench_bare_window}
+waiter=$build/bench/bench_startup_waiter
+for f in "$irg" "$bare" "$waiter"; do [ -x "$f" ] || { echo "missing $f (build it first)" >&2; exit 1; }; done
+for tool in Xvfb openbox xprop; do command -v $tool >/dev/null || { echo "missing $tool" >&2; exit 1; }; done
 
 tmp=$(mktemp -d)
 pids=()
-trap 'kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$tmp"' EXIT
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
 pids+=($!)
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+for _ in $(seq 200); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+[ -s "$tmp/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(cat "$tmp/display")"
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
-export LANG=C XDG_RUNTIME_DIR="$tmp"
+for _ in $(seq 200); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+# A plain session: no desktop's platform theme, no session bus.
+unset DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP DESKTOP_SESSION
+export LANG=C.UTF-8 XDG_RUNTIME_DIR="$tmp"
+chmod 700 "$tmp"
 
-# One launch: milliseconds until a window named Form1 is viewable.
-once() {
-  local t0 t1 pid
-  t0=$(date +%s%N)
-  "$1" >/dev/null 2>&1 &
-  pid=$!
-  until xdotool search --onlyvisible --name '^Form1$' >/dev/null 2>&1; do :; done
-  t1=$(date +%s%N)
-  kill -TERM "$pid"
-  wait "$pid" 2>/dev/null || true
-  echo $(((t1 - t0) / 1000000))
-}
-median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
+# One launch: "MAP_MS PAINT_MS RSS_KB" appended to $2.
+once() { "$waiter" -- "$1" >>"$2" 2>>"$tmp/errors" || { echo "failed: $1" >&2; cat "$tmp/errors" >&2; exit 1; }; }
 
-once "$bare" >/dev/null # warm the caches for both
-once "$irg" >/dev/null
-: >"$tmp/bare"
-: >"$tmp/irg"
-for _ in $(seq "$runs"); do # interleaved, so that both see the same machine
-  once "$bare" >>"$tmp/bare"
-  once "$irg" >>"$tmp/irg"
+once "$bare" "$tmp/warm" # the first launches fill the caches for both
+once "$irg" "$tmp/warm"
+for _ in $(seq "$rounds"); do
+  once "$bare" "$tmp/bare"
+  once "$irg" "$tmp/irg"
 done
-b=$(median <"$tmp/bare")
-i=$(median <"$tmp/irg")
-echo "runs: $runs"
-echo "bare Qt window: median $b ms  ($(tr '\n' ' ' <"$tmp/bare"))"
-echo "irg2008:        median $i ms  ($(tr '\n' ' ' <"$tmp/irg"))"
-awk -v i="$i" -v b="$b" 'BEGIN {printf "ratio irg2008 / bare: %.2f\n", i / b}'
+
+# Median of column $1 of file $2.
+median() {
+  awk -v c="$1" '{print $c}' "$2" | sort -g |
+    awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'
+}
+list() { awk -v c="$1" '{printf "%s%s", (NR > 1 ? " " : ""), $c}' "$2"; }
+
+bm=$(median 1 "$tmp/bare"); bp=$(median 2 "$tmp/bare"); br=$(median 3 "$tmp/bare")
+im=$(median 1 "$tmp/irg"); ip=$(median 2 "$tmp/irg"); ir=$(median 3 "$tmp/irg")
+echo "rounds: $rounds, interleaved, under Xvfb $DISPLAY with openbox"
+echo "bare window painted (ms): $(list 2 "$tmp/bare")"
+echo "irg2008 painted (ms):     $(list 2 "$tmp/irg")"
+echo "bare window RSS (kB):     $(list 3 "$tmp/bare")"
+echo "irg2008 RSS (kB):         $(list 3 "$tmp/irg")"
+awk -v bm="$bm" -v bp="$bp" -v br="$br" -v im="$im" -v ip="$ip" -v ir="$ir" 'BEGIN {
+  printf "%-22s %10s %10s %8s\n", "median", "bare", "irg2008", "ratio"
+  printf "%-22s %10.1f %10.1f %8.3f\n", "mapped (ms)", bm, im, im / bm
+  printf "%-22s %10.1f %10.1f %8.3f\n", "painted (ms)", bp, ip, ip / bp
+  printf "%-22s %10.0f %10.0f %8.3f\n", "RSS after 1 s (kB)", br, ir, ir / br
+}'
