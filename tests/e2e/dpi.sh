@@ -16,6 +16,14 @@ first_face_row() {
   echo "$y"
 }
 
+# close_by_fermer PPI: a click on "Fermer", wherever the scaling put it.
+close_by_fermer() {
+  local w
+  read -r w _ < <(client_size)
+  click $((134 * w / 273)) $((171 * w / 273))
+  poll 10 eval '! kill -0 $app 2>/dev/null' && app=0 || fail "$1: Fermer did not close the window"
+}
+
 start_display -dpi 96
 expect "96: Qt sees 96 pixels per inch" "$("$helper" dpi 2>/dev/null | cut -d' ' -f1)" 96
 start_app
@@ -24,9 +32,7 @@ expect "96: the client area is 273x192" "$(client_size)" "273 192"
 shot dpi96
 keep_window dpi96
 expect "96: the strip under the bands starts at row 189" "$(first_face_row "$tmp/dpi96.png" 192)" 189
-keys alt+F4
-poll 10 eval '! kill -0 $app 2>/dev/null' || fail "96: the window did not close"
-app=0
+close_by_fermer 96
 
 start_display -dpi 120
 export QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=120
@@ -53,7 +59,5 @@ type_text 18000
 keys alt+c
 expect_band "120: 18000 then Alt+C shows 600" 600at120
 keep_window dpi120-600
-keys alt+F4
-poll 10 eval '! kill -0 $app 2>/dev/null' || fail "120: the window did not close"
-app=0
+close_by_fermer 120
 finish_test

@@ -59,10 +59,10 @@ start_display() {
       [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb" ]; then
       pids+=("$xvfb")
       export DISPLAY=":$n"
-      openbox --sm-disable >/dev/null 2>&1 &
+      openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
       pids+=($!)
-      poll 10 eval "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" ||
-        { echo "FAIL - openbox did not start"; exit 1; }
+      poll 30 eval "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" ||
+        { echo "FAIL - openbox did not start on :$n"; cat "$tmp/openbox.log"; exit 1; }
       return 0
     fi
     kill "$xvfb" 2>/dev/null
@@ -110,8 +110,15 @@ find_box() { box=$(boxes | head -1); [ -n "$box" ]; }
 # --- input as a person gives it ------------------------------------------
 # Real key events go to the window that has the X focus, so the window is
 # activated first and the keys are sent without --window.
-keys() { xdotool windowactivate --sync "$main" >/dev/null 2>&1; xdotool key --delay 30 "$@"; }
-type_text() { xdotool windowactivate --sync "$main" >/dev/null 2>&1; xdotool type --delay 30 "$1"; }
+# activate WINDOW: the window is active and has the X input focus.
+activate() {
+  local target=$1
+  xdotool windowactivate --sync "$target" >/dev/null 2>&1
+  poll 5 eval '[ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$target" ]' ||
+    echo "     (window $target did not get the input focus)"
+}
+keys() { activate "$main"; xdotool key --delay 30 "$@"; }
+type_text() { activate "$main"; xdotool type --delay 30 "$1"; }
 # click X Y: a left click at client coordinates. One warp may produce no
 # motion event under X, so the pointer moves twice.
 click() {
@@ -124,12 +131,13 @@ pointer_away() { xdotool mousemove 1010 750 sleep 0.05 mousemove 1012 752; }
 # --- the clipboard, through the helper -----------------------------------
 # copied KEYS...: what the program copies to the clipboard when it gets KEYS.
 copied() {
-  "$helper" next-copy >"$tmp/copied" 2>/dev/null &
+  "$helper" next-copy >"$tmp/copied" 2>"$tmp/copied.log" &
   local h=$!
   poll 10 grep -qs '^ready$' "$tmp/copied" || { kill "$h" 2>/dev/null; wait "$h" 2>/dev/null; return 1; }
   xdotool key --delay 30 "$@"
-  poll 10 eval "! kill -0 $h 2>/dev/null" || kill "$h" 2>/dev/null
+  poll 10 eval "! kill -0 $h 2>/dev/null" || { echo "     (nothing was copied within 10 s)" >&2; kill "$h" 2>/dev/null; }
   wait "$h" 2>/dev/null
+  grep -v -e QStandardPaths -e '^$' "$tmp/copied.log" | sed 's/^/     (helper) /' >&2
   tail -n +2 "$tmp/copied"
 }
 # field_text: the amount field's whole text, selected and copied (the focus
