@@ -423,10 +423,41 @@ void TApplication::ReportError(const std::exception& error) {
     ShowErrorBox(QString::fromUtf8(WithFullStop(std::move(message))));
 }
 
+QString TApplication::ErrorBoxText(const QString& text) {
+    // A pasted text of any length ends up in the message; laying out all of it
+    // would take seconds and a box wider than the screen.
+    constexpr qsizetype kKeep = 300; // characters kept at each end
+    constexpr int kLongestRun = 40; // characters before a possible break
+    QString shown = text;
+    if (shown.size() > 2 * kKeep + 1) {
+        qsizetype head = kKeep;
+        if (shown[head - 1].isHighSurrogate())
+            --head;
+        qsizetype tail = shown.size() - kKeep;
+        if (shown[tail].isLowSurrogate())
+            ++tail;
+        shown = shown.left(head) + QChar(0x2026) + shown.mid(tail);
+    }
+    QString out;
+    out.reserve(shown.size() + shown.size() / kLongestRun);
+    int run = 0;
+    for (const QChar c : shown) {
+        if (c.isSpace()) {
+            run = 0;
+        } else if (++run > kLongestRun && !c.isLowSurrogate()) {
+            out += QChar(0x200B); // zero-width space: a break opportunity, invisible
+            run = 1;
+        }
+        out += c;
+    }
+    return out;
+}
+
 void TApplication::ShowErrorBox(const QString& text) {
     QPointer<QWidget> previous = QApplication::activeWindow();
     QWidget* parent = previous != nullptr ? previous.data() : d_->owner.data();
-    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Critical, d_->title, text, QMessageBox::Ok, parent);
+    QPointer<QMessageBox> box =
+        new QMessageBox(QMessageBox::Critical, d_->title, ErrorBoxText(text), QMessageBox::Ok, parent);
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::ApplicationModal);
     box->exec();

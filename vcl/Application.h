@@ -83,6 +83,11 @@ public:
     // last character's code is above that of the full stop.
     static std::string WithFullStop(std::string message);
 
+    // What the error box lays out for a box text: a very long text keeps its
+    // beginning and its end around an ellipsis, and long runs without a space
+    // may break, so that the box fits the screen and comes up at once.
+    static QString ErrorBoxText(const QString& text);
+
     // Ends the process after Run: exit code 0, or 1 after a fatal error.
     [[noreturn]] static void Exit();
 

@@ -70,8 +70,8 @@ int Box(int argc, char** argv) {
     TForm1 form(nullptr);
     // Built as the application builds its box; laid out as on screen but
     // never mapped, so that it cannot take the focus from the program.
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Irg2008"), QString::fromUtf8(file.readAll()),
-                    QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Irg2008"),
+                    vcl::TApplication::ErrorBoxText(QString::fromUtf8(file.readAll())), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setAttribute(Qt::WA_DontShowOnScreen);
     box.show();

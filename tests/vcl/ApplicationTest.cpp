@@ -234,6 +234,29 @@ private slots:
         QCOMPARE(box.format, Qt::PlainText);
     }
 
+    // A pasted text of any length: the box keeps the start of the text and the
+    // whole end of the message, and every line can wrap.
+    void errorBoxForAVeryLongText() {
+        const std::string pasted(100000, '7');
+        TestForm form;
+        form.onClick = [&] { throw rtl::EConvertError("'" + pasted + "' n'est pas une valeur"); };
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.button->click();
+        QCOMPARE(catcher_.seen.size(), 1);
+        const QString text = catcher_.seen.first().text;
+        QVERIFY2(text.size() < 1000, qPrintable(QString::number(text.size())));
+        QVERIFY(text.startsWith(QStringLiteral("'777")));
+        QVERIFY(text.endsWith(QStringLiteral("' n'est pas une valeur.")));
+        QVERIFY(text.contains(QChar(0x2026)));
+        QString withoutBreaks = text;
+        withoutBreaks.remove(QChar(0x200B));
+        for (const QString& run : withoutBreaks.split(QChar(0x2026)))
+            QVERIFY(run.size() <= 300 + 30);
+        QVERIFY(text.contains(QChar(0x200B)));
+        QCOMPARE(vcl::TApplication::ErrorBoxText(k12a), k12a);
+    }
+
     // Every way an event reaches our code: the box comes once, the loop goes
     // on, the window is active again and nothing was rolled back.
     void guardOnEachInputPath_data() {
