@@ -32,10 +32,21 @@ export DISPLAY=":$(cat "$tmp/display")"
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 200); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
-# A plain session: no desktop's platform theme, no session bus.
-unset DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP DESKTOP_SESSION
+# A desktop session has a session bus and a system bus: a private
+# dbus-daemon stands in for both (without one, libdbus would try to launch a
+# bus through X11 in every program). No desktop's platform theme.
+unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP DESKTOP_SESSION
 export LANG=C.UTF-8 XDG_RUNTIME_DIR="$tmp"
 chmod 700 "$tmp"
+if command -v dbus-daemon >/dev/null; then
+  dbus-daemon --session --fork --print-address=1 --print-pid=1 >"$tmp/bus"
+  pids+=("$(sed -n 2p "$tmp/bus")")
+  export DBUS_SESSION_BUS_ADDRESS="$(head -1 "$tmp/bus")"
+  export DBUS_SYSTEM_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS"
+else
+  echo "note: no dbus-daemon, the programs run without buses" >&2
+  unset DBUS_SESSION_BUS_ADDRESS
+fi
 
 # One launch: "MAP_MS PAINT_MS RSS_KB" appended to $2.
 once() { "$waiter" -- "$1" >>"$2" 2>>"$tmp/errors" || { echo "failed: $1" >&2; cat "$tmp/errors" >&2; exit 1; }; }
@@ -56,7 +67,7 @@ list() { awk -v c="$1" '{printf "%s%s", (NR > 1 ? " " : ""), $c}' "$2"; }
 
 bm=$(median 1 "$tmp/bare"); bp=$(median 2 "$tmp/bare"); br=$(median 3 "$tmp/bare")
 im=$(median 1 "$tmp/irg"); ip=$(median 2 "$tmp/irg"); ir=$(median 3 "$tmp/irg")
-echo "rounds: $rounds, interleaved, under Xvfb $DISPLAY with openbox"
+echo "rounds: $rounds, interleaved, under Xvfb $DISPLAY with openbox${DBUS_SESSION_BUS_ADDRESS:+ and a private D-Bus}"
 echo "bare window painted (ms): $(list 2 "$tmp/bare")"
 echo "irg2008 painted (ms):     $(list 2 "$tmp/irg")"
 echo "bare window RSS (kB):     $(list 3 "$tmp/bare")"

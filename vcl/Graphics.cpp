@@ -1,7 +1,9 @@
 #include "vcl/Graphics.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPalette>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +20,33 @@ int MulDiv(int a, int b, int c) {
     const std::int64_t q = (std::llabs(num) + half) / std::llabs(c);
     return static_cast<int>(negative ? -q : q);
 }
+
+namespace {
+
+// The family Qt is asked for: the name itself when it is installed, else its
+// first installed substitute. Given a family that is not installed, Qt walks
+// fontconfig's whole fallback list for it (an FcFontSort per style) before it
+// reaches the substitutes; the font it ends with is the same.
+QString InstalledFamily(const QString& name) {
+    const QStringList substitutes = QFont::substitutes(name);
+    if (substitutes.isEmpty())
+        return name;
+    static QHash<QString, QString> resolved;
+    if (const auto it = resolved.constFind(name); it != resolved.cend())
+        return *it;
+    QString family = name;
+    const QStringList installed = QFontDatabase::families();
+    if (!installed.contains(name, Qt::CaseInsensitive))
+        for (const QString& substitute : substitutes)
+            if (installed.contains(substitute, Qt::CaseInsensitive)) {
+                family = substitute;
+                break;
+            }
+    resolved.insert(name, family);
+    return family;
+}
+
+} // namespace
 
 QColor ColorToQColor(TColor color) {
     const auto bits = static_cast<std::uint32_t>(color);
@@ -97,7 +126,7 @@ void TFont::Assign(const TFont& other) {
 }
 
 QFont TFont::ToQFont() const {
-    QFont font(name_);
+    QFont font(InstalledFamily(name_));
     if (height_ < 0) {
         font.setPixelSize(-height_);
     } else if (height_ > 0) {
