@@ -24,8 +24,19 @@ TControl::TControl(QWidget* self)
     self->setMouseTracking(true);
     QObject::connect(font_, &TFont::Changed, self, [this] {
         parentFont_ = false;
-        ApplyFont();
+        if (loading_)
+            fontPending_ = true;
+        else
+            ApplyFont();
     });
+}
+
+void TControl::EndLoading() {
+    loading_ = false;
+    if (fontPending_) {
+        fontPending_ = false;
+        ApplyFont();
+    }
 }
 
 TControl::~TControl() = default;

@@ -76,6 +76,11 @@ public:
 
     void Loaded() override {}
 
+    // While a form is read, font changes are kept and reach the widget once,
+    // at EndLoading: each one would otherwise load a font Qt never draws with.
+    void BeginLoading() { loading_ = true; }
+    void EndLoading();
+
     // Order of creation within the form; breaks ties of TabOrder.
     int CreationIndex() const { return creationIndex_; }
 
@@ -99,6 +104,8 @@ private:
     int tabOrder_ = -1;
     bool tabStop_ = false;
     bool visible_ = true;
+    bool loading_ = false;
+    bool fontPending_ = false;
     int creationIndex_;
 };
 

@@ -308,13 +308,23 @@ public:
             Fail(root.name, QStringLiteral("la définition est celle de %1, la fiche est de classe %2")
                                 .arg(root.className, formClass));
         form_->setObjectName(root.name);
+        // Fonts reach the widgets once their definition is read, even when
+        // reading fails half-way.
+        struct FontsOnExit {
+            Builder* builder;
+            ~FontsOnExit() { builder->EndLoading(); }
+        } fontsOnExit{this};
+        form_->BeginLoading();
         for (const TFormProperty& p : root.properties)
             Apply(form_, root.name, p);
+        // Before the children exist, so that it reaches none of them twice.
+        form_->EndLoading();
         for (const TFormObject& child : root.children)
             Create(form_, child);
         for (const Fixup& f : fixups_)
             Resolve(f);
         CheckFields();
+        EndLoading();
         form_->Loaded();
         for (QWidget* w : components_)
             if (auto* loaded = dynamic_cast<ILoaded*>(w))
@@ -329,6 +339,15 @@ private:
         QString propertyName;
         QString reference;
     };
+
+    // Inner controls first: a parent's font then changes nothing in a child
+    // that has its own.
+    void EndLoading() {
+        form_->EndLoading();
+        for (auto it = components_.crbegin(); it != components_.crend(); ++it)
+            if (TControl* c = TControl::Of(*it))
+                c->EndLoading();
+    }
 
     [[noreturn]] void Fail(const QString& object, const QString& what) const {
         QString where = formName_.isEmpty() ? object : formName_;
@@ -345,6 +364,8 @@ private:
         if (node.name == formName_ || FindComponent(node.name))
             Fail(node.name, QStringLiteral("le nom %1 est déjà pris").arg(node.name));
         QWidget* widget = factory(parent);
+        if (TControl* c = TControl::Of(widget))
+            c->BeginLoading();
         widget->setObjectName(node.name);
         components_.append(widget);
         AssignField(node.name, widget);
