@@ -13,6 +13,9 @@
 #include <QWindowStateChangeEvent>
 #include <QFile>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSessionManager>
@@ -167,8 +170,14 @@ void TApplication::StartUp(int& argc, char** argv) {
     // MAINICON, compiled into the program at several sizes.
     if (const QDir icons(QStringLiteral(":/MAINICON")); icons.exists()) {
         QIcon icon;
-        for (const QString& file : icons.entryList(QDir::Files))
-            icon.addFile(icons.filePath(file));
+        for (const QString& file : icons.entryList(QDir::Files)) {
+            // Read as PNG, the one format they come in: left to guess, Qt
+            // loads every image format plugin to ask it first.
+            QImageReader reader(icons.filePath(file), "png");
+            reader.setAutoDetectImageFormat(false);
+            if (const QImage image = reader.read(); !image.isNull())
+                icon.addPixmap(QPixmap::fromImage(image));
+        }
         QApplication::setWindowIcon(icon);
     }
 
