@@ -139,6 +139,7 @@ struct TApplication::Private {
     bool showHint = false;
     bool terminated = false;
     bool exitRoutineRegistered = false;
+    bool watchAfterPaint = false;
     TLocaleWatcher* localeWatcher = nullptr;
 };
 
@@ -249,8 +250,13 @@ void TApplication::ClaimMainForm() {
 void TApplication::Run() {
     d_->exitRoutineRegistered = true;
     ShowMainForm();
-    // Connecting to the bus is left until the window is up.
-    QTimer::singleShot(0, this, &TApplication::StartLocaleWatch);
+    // Connecting to the bus waits for its answer: left until the window has
+    // been painted once (see eventFilter), or the first turn of the loop when
+    // there is no window to paint.
+    if (d_->mainForm != nullptr && d_->mainForm->isVisible())
+        d_->watchAfterPaint = true;
+    else
+        QTimer::singleShot(0, this, &TApplication::StartLocaleWatch);
     if (!d_->terminated)
         QApplication::exec();
     ExitRoutine();
@@ -363,6 +369,13 @@ bool TApplication::eventFilter(QObject* watched, QEvent* event) {
             // Sent before the window is mapped.
             KeepOffTaskbar(form);
             QMetaObject::invokeMethod(this, &TApplication::ClaimMainForm, Qt::QueuedConnection);
+            break;
+        case QEvent::Paint:
+            // Runs after this paint has reached the screen.
+            if (d_->watchAfterPaint) {
+                d_->watchAfterPaint = false;
+                QMetaObject::invokeMethod(this, &TApplication::StartLocaleWatch, Qt::QueuedConnection);
+            }
             break;
         case QEvent::Move:
         case QEvent::Resize:
