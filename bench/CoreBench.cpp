@@ -70,7 +70,7 @@ void BM_ParseMoney(benchmark::State& state) {
     SetCallerFlags(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(tax::ParseMoney(texts[i], '.'));
-        i = (i + 1) % texts.size();
+        i = (i + 1) & (texts.size() - 1); // a power of two: no division in the loop
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -82,7 +82,7 @@ void BM_TextToMoney(benchmark::State& state) {
     rtl::x87::ClearFlags();
     for (auto _ : state) {
         benchmark::DoNotOptimize(tax::TextToMoney(texts[i], '.'));
-        i = (i + 1) % texts.size();
+        i = (i + 1) & (texts.size() - 1); // a power of two: no division in the loop
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -96,7 +96,7 @@ void BM_strtold(benchmark::State& state) {
         char* end;
         benchmark::DoNotOptimize(std::strtold(texts[i].c_str(), &end));
         benchmark::DoNotOptimize(end);
-        i = (i + 1) % texts.size();
+        i = (i + 1) & (texts.size() - 1); // a power of two: no division in the loop
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -121,7 +121,7 @@ void BM_MoneyToChars(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(tax::MoneyToChars(buffer, counts[i], '.'));
         benchmark::ClobberMemory();
-        i = (i + 1) % counts.size();
+        i = (i + 1) & (counts.size() - 1);
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -132,7 +132,7 @@ void BM_MoneyToText(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(tax::MoneyToText(counts[i], '.'));
-        i = (i + 1) % counts.size();
+        i = (i + 1) & (counts.size() - 1);
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -147,7 +147,7 @@ void BM_snprintf_4Lf(benchmark::State& state) {
         benchmark::DoNotOptimize(
             std::snprintf(buffer, sizeof buffer, "%.4Lf", static_cast<long double>(counts[i]) / 10000.0L));
         benchmark::ClobberMemory();
-        i = (i + 1) % counts.size();
+        i = (i + 1) & (counts.size() - 1);
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -159,7 +159,7 @@ void BM_ComputeIrg2008(benchmark::State& state) {
     rtl::x87::Initialise(); // the word the program runs under
     for (auto _ : state) {
         benchmark::DoNotOptimize(tax::ComputeIrg2008(counts[i]));
-        i = (i + 1) % counts.size();
+        i = (i + 1) & (counts.size() - 1);
     }
     state.SetItemsProcessed(state.iterations());
 }

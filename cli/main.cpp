@@ -106,9 +106,6 @@ public:
         char* p = out_.Reserve(kMaxRecord);
         if (parsed.ok()) {
             const tax::TMoney tax = tax::ComputeIrg2008(parsed.value);
-            // The scale leaves the inexact flag set; clearing it here keeps the
-            // next parse from having to give the caller its flags back.
-            rtl::x87::ClearFlags();
             if (withAmount_) {
                 p = tax::MoneyToChars(p, parsed.value, separator_);
                 *p++ = '\t';

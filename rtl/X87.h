@@ -43,26 +43,38 @@ inline std::int64_t ToInt64(long double v) noexcept {
 
 // Runs a computation under kControlWord and gives the caller back its own
 // control word and sticky flags afterwards, whatever happened in between.
+// Touches the unit only where the caller's state differs from what the
+// computation needs: both instructions that write it cost tens of cycles.
 class Scope {
 public:
     Scope() noexcept : savedWord_(ControlWord()), savedFlags_(Flags()) {
-        ClearFlags();
-        SetControlWord(kControlWord);
+        // Overflow and invalid operation must be told apart from the caller's.
+        if ((savedFlags_ & (kOverflow | kInvalid)) != 0)
+            ClearFlags();
+        if ((savedWord_ & kSignificantBits) != (kControlWord & kSignificantBits))
+            SetControlWord(kControlWord);
     }
     ~Scope() {
-        if (savedFlags_ != 0)
-            SetFlags(savedFlags_);
-        else
-            ClearFlags();
-        SetControlWord(savedWord_);
+        if (Flags() != savedFlags_) {
+            if (savedFlags_ != 0)
+                SetFlags(savedFlags_);
+            else
+                ClearFlags();
+        }
+        if ((savedWord_ & kSignificantBits) != (kControlWord & kSignificantBits))
+            SetControlWord(savedWord_);
     }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
 
-    // Flags raised since the scope began.
+    // The sticky flags now. kOverflow and kInvalid can only have been raised
+    // within the scope; the others may be the caller's.
     std::uint16_t Raised() const noexcept { return Flags(); }
 
 private:
+    // Exception masks, precision and rounding control; bit 6 is reserved
+    // (reads as 1) and bit 12 does nothing on this unit.
+    static constexpr std::uint16_t kSignificantBits = 0x0F3F;
     std::uint16_t savedWord_;
     std::uint16_t savedFlags_;
 };

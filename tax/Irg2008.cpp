@@ -1,14 +1,22 @@
 #include "tax/Irg2008.h"
 
+#include <cfloat>
+
 #include "rtl/X87.h"
 
 namespace tax {
 
 namespace {
-// A store to memory as a double: the one rounding to 53 bits, to nearest.
+// A store as a double: the one rounding to 53 bits, to nearest. Where doubles
+// are evaluated as doubles (SSE) the conversion is that store; where they may
+// stay in x87 registers, only a trip through memory rounds them.
 inline double StoreDouble(long double v) noexcept {
+#if FLT_EVAL_METHOD == 0
+    return static_cast<double>(v);
+#else
     volatile double stored = static_cast<double>(v);
     return stored;
+#endif
 }
 } // namespace
 
@@ -33,7 +41,7 @@ TMoney ComputeIrg2008(TMoney amount) noexcept {
         return 0;
 
     // 3. Excess over the lower bound, as a double (exact).
-    const double d = StoreDouble(static_cast<long double>(x) - bracket->lower);
+    const double d = x - bracket->lower;
     // 4. Product in extended, rounded to 64 bits.
     const long double p = bracket->rate * static_cast<long double>(d);
     // 5. Sum in extended, rounded to 64 bits; the first bracket has no base.

@@ -7,10 +7,10 @@
 namespace tax {
 
 struct TIrgBracket {
-    long double lower;      // excluded
-    long double upper;      // included; ignored for the last bracket
-    long double rate;       // the extended value nearest to the decimal rate
-    long double base;       // tax at the lower bound
+    double lower;      // excluded; whole numbers, exact in every format
+    double upper;      // included; ignored for the last bracket
+    long double rate;  // the extended value nearest to the decimal rate
+    long double base;  // tax at the lower bound
 };
 
 // Rates as extended constants (significand x 2^exponent), the nearest values
@@ -19,10 +19,10 @@ struct TIrgBracket {
 //   0.12 = 0xF5C28F5C28F5C28F x 2^-67  (2.4e-21 below)
 //   0.3  = 0x999999999999999A x 2^-65  (1.1e-20 above)
 inline constexpr std::array<TIrgBracket, 4> IrgBrackets2008{{
-    {15000.0L, 22500.0L, 0xCCCCCCCCCCCCCCCDp-66L, 0.0L},
-    {22500.0L, 28750.0L, 0xF5C28F5C28F5C28Fp-67L, 1500.0L},
-    {28750.0L, 30000.0L, 0xCCCCCCCCCCCCCCCDp-66L, 2250.0L},
-    {30000.0L, 0.0L, 0x999999999999999Ap-65L, 2500.0L},
+    {15000.0, 22500.0, 0xCCCCCCCCCCCCCCCDp-66L, 0.0L},
+    {22500.0, 28750.0, 0xF5C28F5C28F5C28Fp-67L, 1500.0L},
+    {28750.0, 30000.0, 0xCCCCCCCCCCCCCCCDp-66L, 2250.0L},
+    {30000.0, 0.0, 0x999999999999999Ap-65L, 2500.0L},
 }};
 
 // The tax on an amount. Amounts of 15000 and below owe nothing: 0.
