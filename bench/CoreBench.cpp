@@ -54,9 +54,8 @@ const std::vector<tax::TMoney>& Counts() {
     return counts;
 }
 
-// Any inexact x87 operation leaves the sticky precision flag set; a parse
-// must then give it back, which costs more than finding the flags clear. The
-// batch tool clears them after each tax, so it sees the first case.
+// Any inexact x87 operation leaves the sticky precision flag set, and a parse
+// must give the caller its flags back: both cases are measured.
 void SetCallerFlags(const benchmark::State& state) {
     if (state.range(0) != 0)
         rtl::x87::SetFlags(rtl::x87::kPrecision);
