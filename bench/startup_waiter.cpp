@@ -222,9 +222,15 @@ int main(int argc, char** argv) {
     for (double left = settleMs; left > 0; left = settleEnd - NowMs())
         usleep(static_cast<useconds_t>(left * 1000));
     const long rss = ResidentKb(pid);
+    // Asked to end; made to, should it not within three seconds.
     kill(pid, SIGTERM);
     int status = 0;
-    waitpid(pid, &status, 0);
+    for (int i = 0; i < 300 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+        usleep(10000);
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
     xcb_disconnect(c);
     std::printf("%.1f %.1f %ld\n", mapMs, paintMs, rss);
     return 0;
