@@ -3,7 +3,9 @@
 # (bench_bare_window), under Xvfb with openbox started here on a free display:
 # from exec to the window "Form1" mapped and painted, and the resident memory
 # one second later. Rounds are interleaved (bare, irg2008, bare, ...) so that
-# both see the same machine; medians and ratios at the end.
+# both see the same machine; medians and ratios at the end. The CPU time the
+# program used up to the paint (all threads) is printed too: on a busy
+# machine it is steadier than the time to the window.
 #   bash bench/startup.sh BUILD_DIR [ROUNDS]      (15 rounds unless given)
 # The programs to compare can be changed with IRG_BENCH_PROGRAM and
 # IRG_BENCH_BARE (paths).
@@ -48,7 +50,7 @@ else
   unset DBUS_SESSION_BUS_ADDRESS
 fi
 
-# One launch: "MAP_MS PAINT_MS RSS_KB" appended to $2.
+# One launch: "MAP_MS PAINT_MS RSS_KB CPU_MS" appended to $2.
 once() { "$waiter" -- "$1" >>"$2" 2>>"$tmp/errors" || { echo "failed: $1" >&2; cat "$tmp/errors" >&2; exit 1; }; }
 
 once "$bare" "$tmp/warm" # the first launches fill the caches for both
@@ -65,16 +67,17 @@ median() {
 }
 list() { awk -v c="$1" '{printf "%s%s", (NR > 1 ? " " : ""), $c}' "$2"; }
 
-bm=$(median 1 "$tmp/bare"); bp=$(median 2 "$tmp/bare"); br=$(median 3 "$tmp/bare")
-im=$(median 1 "$tmp/irg"); ip=$(median 2 "$tmp/irg"); ir=$(median 3 "$tmp/irg")
+bm=$(median 1 "$tmp/bare"); bp=$(median 2 "$tmp/bare"); br=$(median 3 "$tmp/bare"); bc=$(median 4 "$tmp/bare")
+im=$(median 1 "$tmp/irg"); ip=$(median 2 "$tmp/irg"); ir=$(median 3 "$tmp/irg"); ic=$(median 4 "$tmp/irg")
 echo "rounds: $rounds, interleaved, under Xvfb $DISPLAY with openbox${DBUS_SESSION_BUS_ADDRESS:+ and a private D-Bus}"
 echo "bare window painted (ms): $(list 2 "$tmp/bare")"
 echo "irg2008 painted (ms):     $(list 2 "$tmp/irg")"
 echo "bare window RSS (kB):     $(list 3 "$tmp/bare")"
 echo "irg2008 RSS (kB):         $(list 3 "$tmp/irg")"
-awk -v bm="$bm" -v bp="$bp" -v br="$br" -v im="$im" -v ip="$ip" -v ir="$ir" 'BEGIN {
+awk -v bm="$bm" -v bp="$bp" -v br="$br" -v bc="$bc" -v im="$im" -v ip="$ip" -v ir="$ir" -v ic="$ic" 'BEGIN {
   printf "%-22s %10s %10s %8s\n", "median", "bare", "irg2008", "ratio"
   printf "%-22s %10.1f %10.1f %8.3f\n", "mapped (ms)", bm, im, im / bm
   printf "%-22s %10.1f %10.1f %8.3f\n", "painted (ms)", bp, ip, ip / bp
+  printf "%-22s %10.1f %10.1f %8.3f\n", "CPU to painted (ms)", bc, ic, ic / bc
   printf "%-22s %10.0f %10.0f %8.3f\n", "RSS after 1 s (kB)", br, ir, ir / br
 }'

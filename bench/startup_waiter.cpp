@@ -3,7 +3,8 @@
 // DAMAGE extension). One second after the paint it reads the program's
 // resident memory, then ends it with SIGTERM.
 //   bench_startup_waiter [-n TITLE] [-s SETTLE_MS] [-t TIMEOUT_MS] -- PROGRAM [ARGS...]
-// Prints "MAP_MS PAINT_MS RSS_KB" on one line; exit 1 when the window never
+// Prints "MAP_MS PAINT_MS RSS_KB CPU_MS" on one line (CPU_MS: the program's
+// time on a CPU up to the paint); exit 1 when the window never
 // came (the program's exit status or the timeout on standard error).
 //
 // Plain xcb with the DAMAGE requests written out by hand: the bench needs no
@@ -11,6 +12,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
+#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/uio.h>
@@ -110,6 +112,28 @@ long ResidentKb(pid_t pid) {
     return kb;
 }
 
+// Time on a CPU of all the program's threads so far, in ms: less noisy than
+// the time to the window on a busy machine, and blind to waits.
+double CpuMs(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (dir == nullptr)
+        return -1;
+    unsigned long long ns = 0;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        FILE* f = std::fopen((tasks + "/" + entry->d_name + "/schedstat").c_str(), "r");
+        unsigned long long run = 0;
+        if (f != nullptr && std::fscanf(f, "%llu", &run) == 1)
+            ns += run;
+        if (f != nullptr)
+            std::fclose(f);
+    }
+    closedir(dir);
+    return static_cast<double>(ns) / 1e6;
+}
+
 void Usage() {
     std::fprintf(stderr, "usage: bench_startup_waiter [-n TITLE] [-s SETTLE_MS] [-t TIMEOUT_MS] -- PROGRAM [ARGS...]\n");
     std::exit(2);
@@ -167,6 +191,7 @@ int main(int argc, char** argv) {
     xcb_window_t target = XCB_WINDOW_NONE;
     double mapMs = -1;
     double paintMs = -1;
+    double cpuMs = -1;
     const int fd = xcb_get_file_descriptor(c);
     while (paintMs < 0) {
         const double left = t0 + timeoutMs - NowMs();
@@ -211,8 +236,10 @@ int main(int argc, char** argv) {
             // type, level, sequence, drawable, damage, ...
             std::uint32_t drawable = 0;
             std::memcpy(&drawable, reinterpret_cast<const char*>(ev) + 4, sizeof drawable);
-            if (target != XCB_WINDOW_NONE && drawable == target)
+            if (target != XCB_WINDOW_NONE && drawable == target) {
                 paintMs = now - t0;
+                cpuMs = CpuMs(pid);
+            }
         }
         std::free(ev);
     }
@@ -232,6 +259,6 @@ int main(int argc, char** argv) {
         waitpid(pid, &status, 0);
     }
     xcb_disconnect(c);
-    std::printf("%.1f %.1f %ld\n", mapMs, paintMs, rss);
+    std::printf("%.1f %.1f %ld %.1f\n", mapMs, paintMs, rss, cpuMs);
     return 0;
 }
