@@ -45,31 +45,32 @@ poll() {
 }
 
 # --- the display ---------------------------------------------------------
-# start_display [Xvfb options...]: the first free display from a random place
-# in :90..:189; a server that loses the race for a number just exits, and
-# the next number is tried.
+# start_display [Xvfb options...]: a new X server on a display number it
+# picks itself (-displayfd), with openbox on it. A server that another one
+# started at the same moment pushed aside is replaced (three tries).
 start_display() {
-  local first=$((90 + RANDOM % 100)) i n xvfb
-  for ((i = 0; i < 100; i++)); do
-    n=$((90 + (first - 90 + i) % 100))
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -nolisten tcp -screen 0 1024x768x24 "$@" >"$tmp/xvfb.log" 2>&1 &
+  local xvfb wm try
+  for try in 1 2 3; do
+    rm -f "$tmp/display"
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 "$@" 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
     xvfb=$!
-    if poll 10 eval "[ -S /tmp/.X11-unix/X$n ] && DISPLAY=:$n xprop -root >/dev/null 2>&1 || ! kill -0 $xvfb 2>/dev/null" &&
-      [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb" ]; then
-      pids+=("$xvfb")
-      export DISPLAY=":$n"
-      openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
-      pids+=($!)
-      poll 30 eval "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" ||
-        { echo "FAIL - openbox did not start on :$n"; cat "$tmp/openbox.log"; exit 1; }
-      return 0
+    if poll 10 eval '[ -s "$tmp/display" ]'; then
+      export DISPLAY=":$(tr -d ' \n' <"$tmp/display")"
+      if poll 10 eval "xprop -root >/dev/null 2>&1"; then
+        openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+        wm=$!
+        if poll 30 eval "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"; then
+          pids+=("$xvfb" "$wm")
+          return 0
+        fi
+        kill "$wm" 2>/dev/null
+      fi
     fi
     kill "$xvfb" 2>/dev/null
     wait "$xvfb" 2>/dev/null
   done
-  echo "FAIL - no free X display in :90..:189"
-  cat "$tmp/xvfb.log"
+  echo "FAIL - no X server with openbox could be started"
+  cat "$tmp/xvfb.log" "$tmp/openbox.log" 2>/dev/null
   exit 1
 }
 

@@ -47,24 +47,29 @@ appstreamcli validate --no-net /usr/share/metainfo/org.irg2008.Irg2008.metainfo.
 [ "$(printf '30000.0005\n' | /usr/bin/irg2008-cli --separator .)" = 2500.0001 ] || fail "irg2008-cli stdin"
 
 # 4. The installed window under a real X server and window manager.
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+openbox --sm-disable >/dev/null 2>&1 &
 wm_pid=$!
-sleep 0.5
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
 env -u QT_QPA_PLATFORM /usr/bin/irg2008 &
 app_pid=$!
 win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || fail "no window"
 echo "window $win: $(xprop -id "$win" WM_NAME WM_CLASS | tr '\n' ' ')"
 xprop -id "$win" WM_CLASS | grep -q '"irg2008"' || fail "window class"
-# The taskbar entry (a client window of the program) carries the icon.
+# The taskbar entry (a client window of the program) carries the icon; the
+# window manager lists it a moment after the main window is mapped.
 icon=no
-for w in $(xprop -root _NET_CLIENT_LIST | tr -d ',' | cut -d'#' -f2); do
-  [ "$(xdotool getwindowpid "$w" 2>/dev/null)" = "$app_pid" ] || continue
-  xprop -id "$w" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (' && icon=yes
+for _ in $(seq 100); do
+  for w in $(xprop -root _NET_CLIENT_LIST | tr -d ',' | cut -d'#' -f2); do
+    [ "$(xdotool getwindowpid "$w" 2>/dev/null)" = "$app_pid" ] || continue
+    xprop -id "$w" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (' && icon=yes
+  done
+  [ "$icon" = yes ] && break
+  sleep 0.05
 done
 [ "$icon" = yes ] || fail "no window of irg2008 carries an icon"
 xdotool windowactivate --sync "$win" key --clearmodifiers alt+F4
