@@ -160,9 +160,21 @@ finish; expect "Close in the window menu ends the program with 0" "$code" 0
 start "$bin" || exit 1
 read -r fx fy < <(xwininfo -id "$(xwininfo -id "$main" -tree | awk '/Parent window id/ {print $4}')" |
   awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
-xdotool windowactivate --sync "$main" key alt+space
-sleep 0.3
-xdotool mousemove $((fx + 46)) $((fy + 123)) click 1 # "Iconify" in the window menu
+iconify() { # "Iconify" in the window menu, which openbox opens at its own pace
+  xdotool windowactivate --sync "$main" key alt+space
+  sleep "$1"
+  xdotool mousemove $((fx + 46)) $((fy + 123)) click 1
+}
+iconify 0.3
+for _ in $(seq 60); do
+  [ "$(xwininfo -id "$main" | awk '/Map State/ {print $3}')" = IsUnMapped ] && break
+  sleep 0.05
+done
+if [ "$(xwininfo -id "$main" | awk '/Map State/ {print $3}')" != IsUnMapped ]; then
+  echo "     note: the window menu was not there yet; asking again"
+  xdotool key Escape
+  iconify 1.5
+fi
 settle "minimised: the window leaves the screen" IsUnMapped "xwininfo -id $main | awk '/Map State/ {print \$3}'"
 settle "minimised: the taskbar entry is iconic" Iconic "xprop -id $owner WM_STATE | awk '/window state/ {print \$3}'"
 xdotool windowactivate "$owner"

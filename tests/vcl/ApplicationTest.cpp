@@ -459,6 +459,13 @@ private slots:
             vcl::TLocaleWatcher watcher(listen);
             QVERIFY(watcher.Listening());
             QSignalSpy spy(&watcher, &vcl::TLocaleWatcher::LocaleChanged);
+            // The match rule goes out without waiting for its answer; a round
+            // trip on the same connection makes sure the bus has it before
+            // the other connection emits.
+            const QDBusMessage ping =
+                QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                               QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"));
+            QCOMPARE(listen.call(ping).type(), QDBusMessage::ReplyMessage);
 
             auto notice = [&](const QString& interfaceName, const QStringList& locale) {
                 QDBusMessage m = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/locale1"),
