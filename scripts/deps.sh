@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-dev
   # the window's font and the tests of the real window
   fonts-liberation xvfb xauth xdotool x11-utils openbox imagemagick
+  fonts-dejavu-core  # the window manager's menus, laid out as the tests expect
   dbus dbus-daemon libglib2.0-bin locales
   # packaging
   dpkg-dev file desktop-file-utils appstream

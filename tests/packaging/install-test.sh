@@ -55,9 +55,16 @@ export DISPLAY=":$(cat "$work/display")"
 openbox --sm-disable >/dev/null 2>&1 &
 wm_pid=$!
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
-env -u QT_QPA_PLATFORM /usr/bin/irg2008 &
+env -u QT_QPA_PLATFORM /usr/bin/irg2008 >"$work/irg2008.log" 2>&1 &
 app_pid=$!
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || fail "no window"
+win=
+for _ in $(seq 300); do
+  win=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1) || true
+  [ -n "$win" ] && break
+  kill -0 "$app_pid" 2>/dev/null || { cat "$work/irg2008.log"; fail "irg2008 ended before its window appeared"; }
+  sleep 0.1
+done
+[ -n "$win" ] || { cat "$work/irg2008.log"; xwininfo -root -tree | head -30; fail "no window Form1 after 30 s"; }
 echo "window $win: $(xprop -id "$win" WM_NAME WM_CLASS | tr '\n' ' ')"
 xprop -id "$win" WM_CLASS | grep -q '"irg2008"' || fail "window class"
 # The taskbar entry (a client window of the program) carries the icon; the
