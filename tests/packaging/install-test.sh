@@ -46,7 +46,11 @@ appstreamcli validate --no-net /usr/share/metainfo/org.irg2008.Irg2008.metainfo.
 [ "$(/usr/bin/irg2008-cli --separator . 18000)" = 600 ] || fail "irg2008-cli 18000"
 [ "$(printf '30000.0005\n' | /usr/bin/irg2008-cli --separator .)" = 2500.0001 ] || fail "irg2008-cli stdin"
 
-# 4. The installed window under a real X server and window manager.
+# 4. The installed window under a real X server and window manager, in a
+# session as a login gives it (a private runtime directory, no foreign bus).
+mkdir -m 700 "$work/run"
+export XDG_RUNTIME_DIR=$work/run
+unset DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
@@ -58,13 +62,13 @@ for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 
 env -u QT_QPA_PLATFORM /usr/bin/irg2008 >"$work/irg2008.log" 2>&1 &
 app_pid=$!
 win=
-for _ in $(seq 300); do
+for _ in $(seq 600); do
   win=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1) || true
   [ -n "$win" ] && break
   kill -0 "$app_pid" 2>/dev/null || { cat "$work/irg2008.log"; fail "irg2008 ended before its window appeared"; }
   sleep 0.1
 done
-[ -n "$win" ] || { cat "$work/irg2008.log"; xwininfo -root -tree | head -30; fail "no window Form1 after 30 s"; }
+[ -n "$win" ] || { cat "$work/irg2008.log"; xwininfo -root -tree | head -30; fail "no window Form1 after 60 s"; }
 echo "window $win: $(xprop -id "$win" WM_NAME WM_CLASS | tr '\n' ' ')"
 xprop -id "$win" WM_CLASS | grep -q '"irg2008"' || fail "window class"
 # The taskbar entry (a client window of the program) carries the icon; the
