@@ -21,12 +21,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-pass() { echo "ok   - $1"; }
-fail() { echo "FAIL - $1"; failures=$((failures + 1)); }
-expect() { # expect DESCRIPTION ACTUAL WANTED
-  if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: got '$2', want '$3'"; fi
-}
+source "$(dirname "$0")/../xsession.sh"
 # settle DESCRIPTION WANTED COMMAND: like expect, giving COMMAND's output up
 # to 5 s to become WANTED (window managers and X answer asynchronously).
 settle() {
@@ -40,14 +35,7 @@ settle() {
 }
 
 # --- the display and the window manager ---------------------------------
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
-[ -s "$tmp/display" ] || { echo "FAIL - Xvfb did not start"; cat "$tmp/xvfb.log"; exit 1; }
-export DISPLAY=":$(cat "$tmp/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+start_display
 unset LC_ALL LC_NUMERIC
 export LANG=C XDG_RUNTIME_DIR="$tmp"
 

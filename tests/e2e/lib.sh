@@ -22,58 +22,13 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../xsession.sh"
 
-failures=0
-pass() { echo "ok   - $1"; }
-fail() { echo "FAIL - $1"; failures=$((failures + 1)); }
-expect() { # expect DESCRIPTION ACTUAL WANTED
-  if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: got '$2', want '$3'"; fi
-}
 finish_test() {
   echo "$failures failure(s); screenshots in $shots"
   [ "$failures" -eq 0 ]
   exit
 }
-# poll SECONDS COMMAND...: true as soon as COMMAND succeeds, false after SECONDS.
-poll() {
-  local until=$((SECONDS + $1 + 1)) ; shift
-  while :; do
-    "$@" && return 0
-    [ "$SECONDS" -ge "$until" ] && return 1
-    sleep 0.05
-  done
-}
-
-# --- the display ---------------------------------------------------------
-# start_display [Xvfb options...]: a new X server on a display number it
-# picks itself (-displayfd), with openbox on it. A server that another one
-# started at the same moment pushed aside is replaced (three tries).
-start_display() {
-  local xvfb wm try
-  for try in 1 2 3; do
-    rm -f "$tmp/display"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 "$@" 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-    xvfb=$!
-    if poll 10 eval '[ -s "$tmp/display" ]'; then
-      export DISPLAY=":$(tr -d ' \n' <"$tmp/display")"
-      if poll 10 eval "xprop -root >/dev/null 2>&1"; then
-        openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
-        wm=$!
-        if poll 30 eval "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"; then
-          pids+=("$xvfb" "$wm")
-          return 0
-        fi
-        kill "$wm" 2>/dev/null
-      fi
-    fi
-    kill "$xvfb" 2>/dev/null
-    wait "$xvfb" 2>/dev/null
-  done
-  echo "FAIL - no X server with openbox could be started"
-  cat "$tmp/xvfb.log" "$tmp/openbox.log" 2>/dev/null
-  exit 1
-}
-
 unset LC_ALL LC_NUMERIC LANGUAGE QT_FONT_DPI QT_SCALE_FACTOR QT_QPA_PLATFORM WAYLAND_DISPLAY
 export LANG=C XDG_RUNTIME_DIR="$tmp"
 chmod 700 "$tmp"
