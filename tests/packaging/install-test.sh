@@ -51,21 +51,21 @@ appstreamcli validate --no-net /usr/share/metainfo/org.irg2008.Irg2008.metainfo.
 mkdir -m 700 "$work/run"
 export XDG_RUNTIME_DIR=$work/run
 unset DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+tmp=$work pids=()
+source "$(dirname "$0")/../xsession.sh"
+fail() { echo "FAIL: $*" >&2; exit 1; } # here a failure ends the test at once
+start_display
+xvfb_pid=${pids[0]} wm_pid=${pids[1]}
 env -u QT_QPA_PLATFORM /usr/bin/irg2008 >"$work/irg2008.log" 2>&1 &
 app_pid=$!
-win=
+win= waited=0
 for _ in $(seq 600); do
   win=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1) || true
   [ -n "$win" ] && break
   kill -0 "$app_pid" 2>/dev/null || { cat "$work/irg2008.log"; fail "irg2008 ended before its window appeared"; }
+  # A freshly started openbox has been seen to leave a map request waiting
+  # until some other event reaches it; a reconfigure notice is such an event.
+  if [ $((++waited % 50)) -eq 0 ]; then openbox --reconfigure 2>/dev/null || true; fi
   sleep 0.1
 done
 [ -n "$win" ] || { cat "$work/irg2008.log"; xwininfo -root -tree | head -30; fail "no window Form1 after 60 s"; }
