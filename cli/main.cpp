@@ -263,8 +263,7 @@ int UsageError(std::string_view problem) {
 bool IsAcceptableSeparator(std::string_view s) {
     if (s.size() != 1)
         return false;
-    const char c = s[0];
-    return !(c >= '0' && c <= '9') && c != ' ' && c != '+' && c != '-' && c != 'e' && c != 'E';
+    return rtl::IsUsableDecimalSeparator(s[0]);
 }
 
 } // namespace

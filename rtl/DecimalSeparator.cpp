@@ -29,7 +29,10 @@ char SeparatorOfLocale(const std::string& localeName) noexcept {
     if (loc == static_cast<locale_t>(nullptr))
         return '.';
     const char* radix = nl_langinfo_l(RADIXCHAR, loc);
-    char sep = (radix != nullptr && radix[0] != '\0' && radix[1] == '\0') ? radix[0] : '.';
+    char sep = (radix != nullptr && radix[0] != '\0' && radix[1] == '\0' &&
+                IsUsableDecimalSeparator(radix[0]))
+                   ? radix[0]
+                   : '.';
     freelocale(loc);
     return sep;
 }

@@ -2,12 +2,20 @@
 // The user's decimal separator: one byte for the whole process, read by the
 // window's amount conversions. It comes from the locale POSIX chooses for
 // numbers (LC_ALL, then LC_NUMERIC, then LANG): that locale's radix character
-// when it is a single byte, else the full stop; the full stop too when the
-// locale cannot be loaded.
+// when it is a single usable byte (IsUsableDecimalSeparator), else the full
+// stop; the full stop too when the locale cannot be loaded.
 #include <string>
 #include <string_view>
 
 namespace rtl {
+
+// The one rule for a separator, wherever it comes from: a printable ASCII
+// character that cannot be part of an amount otherwise (not a digit, space,
+// sign, e or E). Anything else would make texts ambiguous or unprintable.
+constexpr bool IsUsableDecimalSeparator(char c) noexcept {
+    return c > ' ' && c < 0x7f && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'e' &&
+           c != 'E';
+}
 
 // The current separator; loads it from the environment on first use.
 char DecimalSeparator() noexcept;
@@ -24,7 +32,7 @@ void ReloadDecimalSeparator(std::string_view systemLcNumeric, std::string_view s
 std::string NumericLocaleName();
 
 // The separator of one locale by name: its radix character if that is one
-// byte, else the full stop; the full stop if the locale cannot be loaded.
+// usable byte, else the full stop; the full stop if the locale cannot be loaded.
 char SeparatorOfLocale(const std::string& localeName) noexcept;
 
 } // namespace rtl

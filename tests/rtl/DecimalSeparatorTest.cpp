@@ -63,6 +63,17 @@ TEST_F(DecimalSeparatorTest, OneByteRadixOrTheFullStop) {
     }
 }
 
+TEST(DecimalSeparatorRule, PrintableAsciiThatCannotBePartOfAnAmount) {
+    for (char good : {',', '.', ';', '\'', '_', '/', '#', 'a', 'Z', '~', '!'}) {
+        SCOPED_TRACE(good);
+        EXPECT_TRUE(rtl::IsUsableDecimalSeparator(good));
+    }
+    for (char bad : {'\0', '\t', '\n', '\x1b', ' ', '0', '9', '+', '-', 'e', 'E', '\x7f', '\xa0', '\xff'}) {
+        SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(bad)));
+        EXPECT_FALSE(rtl::IsUsableDecimalSeparator(bad));
+    }
+}
+
 TEST_F(DecimalSeparatorTest, FollowsPosixOrderOfTheEnvironment) {
     Env("LANG", "fr_FR.UTF-8");
     rtl::LoadDecimalSeparator();
