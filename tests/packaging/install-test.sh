@@ -25,32 +25,36 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # 1. A clean copy of the source tree: what git tracks plus new files it does
-# not ignore; without git, everything but the build trees.
-mkdir "$work/src"
+# not ignore; without git, everything but the build trees. It goes to the
+# same place in the build tree every time, so that a compiler cache finds
+# the objects of the last run.
+pkg=$(realpath "$build")/package
+rm -rf "$pkg"
+mkdir -p "$pkg/irg2008"
 if git -C "$src" rev-parse --show-toplevel >/dev/null 2>&1; then
   git -C "$src" ls-files -z --cached --others --exclude-standard |
     while IFS= read -r -d '' f; do [ -e "$src/$f" ] && printf '%s\0' "$f"; done |
-    tar -C "$src" --null -T - -cf - | tar -C "$work/src" -xf -
+    tar -C "$src" --null -T - -cf - | tar -C "$pkg/irg2008" -xf -
 else
-  tar -C "$src" --exclude=./build --exclude=./.git --exclude=./obj-* \
-      --exclude="./$(realpath --relative-to="$src" "$build")" -cf - . | tar -C "$work/src" -xf -
+  tar -C "$src" --exclude=./build --exclude=./.git --exclude=./.cache \
+      --exclude="./$(realpath --relative-to="$src" "$build")" -cf - . | tar -C "$pkg/irg2008" -xf -
 fi
 
 # 2. Source and binary packages, hardened by dpkg-buildflags. The package's
 # build checks the scale's worked examples with the binary it just built.
-(cd "$work/src" && dpkg-buildpackage -us -uc -j2) >"$work/build.log" 2>&1 ||
-  { tail -n 60 "$work/build.log"; fail "dpkg-buildpackage"; }
-version=$(cd "$work/src" && dpkg-parsechangelog -S Version)
+(cd "$pkg/irg2008" && dpkg-buildpackage -us -uc -j2) >"$pkg/build.log" 2>&1 ||
+  { tail -n 60 "$pkg/build.log"; fail "dpkg-buildpackage (log: $pkg/build.log)"; }
+version=$(cd "$pkg/irg2008" && dpkg-parsechangelog -S Version)
 arch=$(dpkg --print-architecture)
-changes=$work/irg2008_${version}_${arch}.changes
-deb=$work/irg2008_${version}_${arch}.deb
-[ -f "$changes" ] && [ -f "$deb" ] && [ -f "$work/irg2008_${version}.dsc" ] || fail "package files missing"
+changes=$pkg/irg2008_${version}_${arch}.changes
+deb=$pkg/irg2008_${version}_${arch}.deb
+[ -f "$changes" ] && [ -f "$deb" ] && [ -f "$pkg/irg2008_${version}.dsc" ] || fail "package files missing"
 
 # 3. lintian on the .changes covers the .dsc, the source and every .deb:
-# no error and no warning; the informational, pedantic and experimental tags
-# are printed for the record.
+# no error and no warning; the informational, pedantic and experimental tags,
+# and those overridden with a reason in debian/, are printed for the record.
 lintian_status=0
-lintian -I -E --pedantic --fail-on error,warning "$changes" >"$work/lintian.log" 2>&1 || lintian_status=$?
+lintian -I -E --pedantic --show-overrides --fail-on error,warning "$changes" >"$work/lintian.log" 2>&1 || lintian_status=$?
 grep -v '^running with root privileges' "$work/lintian.log" | sed 's/^/lintian: /' || true
 [ "$lintian_status" -eq 0 ] || fail "lintian exit status $lintian_status"
 if grep -qE '^[EW]: ' "$work/lintian.log"; then fail "lintian errors or warnings"; fi
