@@ -42,6 +42,11 @@ fi
 
 # 2. Source and binary packages, hardened by dpkg-buildflags. The package's
 # build checks the scale's worked examples with the binary it just built.
+# debhelper gives the build a HOME of its own: a compiler cache in use is
+# named outright, or it would start empty every time.
+if [ -n "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && [ -z "${CCACHE_DIR:-}" ] && command -v ccache >/dev/null; then
+  CCACHE_DIR=$(ccache -k cache_dir) && export CCACHE_DIR
+fi
 (cd "$pkg/irg2008" && dpkg-buildpackage -us -uc -j2) >"$pkg/build.log" 2>&1 ||
   { tail -n 60 "$pkg/build.log"; fail "dpkg-buildpackage (log: $pkg/build.log)"; }
 version=$(cd "$pkg/irg2008" && dpkg-parsechangelog -S Version)
