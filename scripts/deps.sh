@@ -14,8 +14,8 @@ packages=(
   fonts-liberation xvfb xauth xdotool x11-utils openbox imagemagick
   fonts-dejavu-core  # the window manager's menus, laid out as the tests expect
   dbus dbus-daemon libglib2.0-bin locales
-  # packaging
-  dpkg-dev file desktop-file-utils appstream
+  # packaging: the Debian source and binary packages, and their checks
+  dpkg-dev build-essential debhelper lintian file desktop-file-utils appstream
 )
 if [ "${1:-}" = "--list" ]; then printf '%s\n' "${packages[@]}"; exit 0; fi
 
