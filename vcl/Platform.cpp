@@ -20,13 +20,17 @@ struct THeldMessage {
 QtMessageHandler g_previous = nullptr;
 QList<THeldMessage>* g_held = nullptr;
 QByteArray g_failureLine;
+QString g_program;
 
 void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
-        // The only fatal message of QApplication's construction: no platform
-        // plugin could start. Qt would abort; nothing has been shown or kept
-        // yet, so ending here loses nothing.
-        std::fwrite(g_failureLine.constData(), 1, static_cast<std::size_t>(g_failureLine.size()), stderr);
+        // Qt would abort. Nothing has been shown or kept yet, so ending here
+        // loses nothing. No platform plugin could start: the usual case, said
+        // in our words; anything else in Qt's, its first line.
+        QByteArray line = g_failureLine;
+        if (!text.contains(QLatin1String("platform plugin")))
+            line = (g_program + QLatin1String(": ") + text.section(QLatin1Char('\n'), 0, 0)).toLocal8Bit() + '\n';
+        std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
         std::fflush(stderr);
         std::_Exit(1);
     }
@@ -57,6 +61,7 @@ QString TPlatformStart::FailureText(const QString& program) {
 }
 
 TPlatformStart::TPlatformStart(const QString& program) {
+    g_program = program;
     g_failureLine = FailureText(program).toLocal8Bit() + '\n';
     g_held = new QList<THeldMessage>;
     g_previous = qInstallMessageHandler(&HoldWhileStarting);

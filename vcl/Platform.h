@@ -8,8 +8,9 @@ namespace vcl {
 // Held while QApplication is constructed. Qt ends a platform that cannot
 // start (no display, a display that refuses the connection) with an abort
 // and a core dump, after several lines of its own; in that case the program
-// says so in one line naming the display and exits with status 1 instead.
-// Qt's other messages of that time are passed on once it has started.
+// says so in one line naming the display and exits with status 1 instead
+// (any other fatal error of Qt's start: its first line, status 1). Qt's other
+// messages of that time are passed on once it has started.
 class TPlatformStart {
 public:
     explicit TPlatformStart(const QString& program);
