@@ -95,9 +95,12 @@ xcb_connection_t* XConnection() {
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+xcb_intern_atom_cookie_t AskAtom(xcb_connection_t* c, const char* name) {
+    return xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, xcb_intern_atom_cookie_t cookie) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
     const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
     return atom;
@@ -110,8 +113,11 @@ void KeepOffTaskbar(QWidget* window) {
     xcb_connection_t* c = XConnection();
     if (c == nullptr)
         return;
-    const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
-    const xcb_atom_t skip = Atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    // Both asked before either answer is awaited: one round trip, not two.
+    const xcb_intern_atom_cookie_t stateCookie = AskAtom(c, "_NET_WM_STATE");
+    const xcb_intern_atom_cookie_t skipCookie = AskAtom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t state = Atom(c, stateCookie);
+    const xcb_atom_t skip = Atom(c, skipCookie);
     if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE)
         return;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), state,
