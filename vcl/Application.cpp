@@ -617,6 +617,7 @@ void TApplication::FatalHandler() {
     inside = true;
     const QString text = FatalText(error);
     if (g_qapp != nullptr && QThread::currentThread() == g_qapp->thread()) {
+        SetProgramIcon(); // the box may come before the first paint
         QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kFatalCaption), text, QMessageBox::Ok);
         box.setTextFormat(Qt::PlainText);
         box.setWindowModality(Qt::ApplicationModal);
