@@ -9,6 +9,11 @@
 #   bash bench/startup.sh BUILD_DIR [ROUNDS]      (15 rounds unless given)
 # The programs to compare can be changed with IRG_BENCH_PROGRAM and
 # IRG_BENCH_BARE (paths).
+# On a busy machine times drift by tens of per cent; instructions do not.
+# Counted up to each window's first paint (on the same display and buses):
+#   valgrind --tool=callgrind --dump-after='QWidgetRepaintManager::paintAndFlush*' PROGRAM
+# then add the parts (callgrind.out.PID.1, .2, ...) up to the one that
+# paints "Form1" (irg2008 paints its 1x1 taskbar window first).
 set -eu
 build=${1:?usage: startup.sh BUILD_DIR [ROUNDS]}
 rounds=${2:-15}

@@ -3,8 +3,10 @@
 #include "rtl/DecimalSeparator.h"
 #include "rtl/Exception.h"
 #include "rtl/X87.h"
+#include "vcl/Accessibility.h"
 #include "vcl/Hints.h"
 #include "vcl/LocaleWatcher.h"
+#include "vcl/Platform.h"
 #include "vcl/SystemSignals.h"
 
 #include <QApplication>
@@ -93,9 +95,12 @@ xcb_connection_t* XConnection() {
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+xcb_intern_atom_cookie_t AskAtom(xcb_connection_t* c, const char* name) {
+    return xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, xcb_intern_atom_cookie_t cookie) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
     const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
     return atom;
@@ -108,8 +113,11 @@ void KeepOffTaskbar(QWidget* window) {
     xcb_connection_t* c = XConnection();
     if (c == nullptr)
         return;
-    const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
-    const xcb_atom_t skip = Atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    // Both asked before either answer is awaited: one round trip, not two.
+    const xcb_intern_atom_cookie_t stateCookie = AskAtom(c, "_NET_WM_STATE");
+    const xcb_intern_atom_cookie_t skipCookie = AskAtom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t state = Atom(c, stateCookie);
+    const xcb_atom_t skip = Atom(c, skipCookie);
     if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE)
         return;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), state,
@@ -128,6 +136,28 @@ void MakeTransient(QWidget* window, QWidget* owner) {
                         XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
     xcb_flush(c);
 }
+
+// MAINICON, compiled into the program at several sizes. Decoding it costs
+// the start-up several milliseconds, so it comes after the first paint.
+void SetProgramIcon() {
+    const QDir icons(QStringLiteral(":/MAINICON"));
+    if (!icons.exists() || !QApplication::windowIcon().isNull())
+        return;
+    QIcon icon;
+    for (const QString& file : icons.entryList(QDir::Files)) {
+        // Read as PNG, the one format they come in: left to guess, Qt
+        // loads every image format plugin to ask it first.
+        QImageReader reader(icons.filePath(file), "png");
+        reader.setAutoDetectImageFormat(false);
+        if (const QImage image = reader.read(); !image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
+    QApplication::setWindowIcon(icon);
+}
+
+// The desktop entry the packaging installs; on Wayland the compositor finds
+// the taskbar entry's name and icon through it.
+const char* const kDesktopEntry = "org.irg2008.Irg2008";
 
 } // namespace
 
@@ -163,35 +193,34 @@ void TApplication::StartUp(int& argc, char** argv) {
     // platform theme (GTK's costs tens of milliseconds) would go unused.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME"))
         qputenv("QT_QPA_PLATFORMTHEME", "generic");
-    g_qapp = new TGuardedApplication(argc, argv);
+    // The program reads no argument: Qt is given the program's name alone,
+    // so none of its own options (-platform, -reverse, -style, -geometry...)
+    // changes anything. Its environment variables still apply.
+    static int qtArgc = argc > 0 ? 1 : 0;
+    static char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    {
+        const TPlatformStart platform(title);
+        g_qapp = new TGuardedApplication(qtArgc, qtArgv);
+    }
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntry));
+    InstallAccessibility();
     // The class part of WM_CLASS; the title bar stays the form's own caption.
     QCoreApplication::setApplicationName(title);
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(QStringLiteral("Windows"));
-    // MAINICON, compiled into the program at several sizes.
-    if (const QDir icons(QStringLiteral(":/MAINICON")); icons.exists()) {
-        QIcon icon;
-        for (const QString& file : icons.entryList(QDir::Files)) {
-            // Read as PNG, the one format they come in: left to guess, Qt
-            // loads every image format plugin to ask it first.
-            QImageReader reader(icons.filePath(file), "png");
-            reader.setAutoDetectImageFormat(false);
-            if (const QImage image = reader.read(); !image.isNull())
-                icon.addPixmap(QPixmap::fromImage(image));
-        }
-        QApplication::setWindowIcon(icon);
-    }
 
     Application = new TApplication();
     Application->d_->title = title;
-    auto* owner = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
-    owner->setObjectName(QStringLiteral("TApplication"));
-    owner->setWindowTitle(title);
-    owner->setFixedSize(1, 1);
-    owner->setAttribute(Qt::WA_QuitOnClose, false);
-    owner->setAttribute(Qt::WA_ShowWithoutActivating);
-    owner->installEventFilter(Application);
-    Application->d_->owner = owner;
+    if (HasOwnerWindow()) {
+        auto* owner = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        owner->setObjectName(QStringLiteral("TApplication"));
+        owner->setWindowTitle(title);
+        owner->setFixedSize(1, 1);
+        owner->setAttribute(Qt::WA_QuitOnClose, false);
+        owner->setAttribute(Qt::WA_ShowWithoutActivating);
+        owner->installEventFilter(Application);
+        Application->d_->owner = owner;
+    }
 
     OnTerminationSignal([] {
         if (Application != nullptr)
@@ -215,8 +244,20 @@ void TApplication::SetMainForm(QWidget* form, std::function<void()> clearRef) {
 void TApplication::ShowMainForm() {
     QWidget* form = d_->mainForm;
     QWidget* owner = d_->owner;
-    if (form == nullptr || owner == nullptr)
+    if (form == nullptr)
         return;
+    if (owner == nullptr) {
+        // The window is its own taskbar entry. A Wayland compositor activates
+        // a new window itself (asked to, Qt would warn that it cannot).
+        form->installEventFilter(this);
+        if (g_showCommand == 3)
+            form->showMaximized();
+        else if (g_showCommand == 7)
+            form->showMinimized();
+        else
+            form->show();
+        return;
+    }
     owner->winId();
     form->winId();
     // No transient parent at Qt's level: Qt would activate it when the main
@@ -256,7 +297,10 @@ void TApplication::Run() {
     if (d_->mainForm != nullptr && d_->mainForm->isVisible())
         d_->watchAfterPaint = true;
     else
-        QTimer::singleShot(0, this, &TApplication::StartLocaleWatch);
+        QTimer::singleShot(0, this, [this] {
+            SetProgramIcon();
+            StartLocaleWatch();
+        });
     if (!d_->terminated)
         QApplication::exec();
     ExitRoutine();
@@ -313,7 +357,7 @@ void TApplication::Exit() {
 bool TApplication::eventFilter(QObject* watched, QEvent* event) {
     QWidget* owner = d_->owner;
     QWidget* form = d_->mainForm;
-    if (owner == nullptr || form == nullptr)
+    if (form == nullptr)
         return false;
     if (watched == owner) {
         switch (event->type()) {
@@ -374,13 +418,16 @@ bool TApplication::eventFilter(QObject* watched, QEvent* event) {
             // Runs after this paint has reached the screen.
             if (d_->watchAfterPaint) {
                 d_->watchAfterPaint = false;
-                QMetaObject::invokeMethod(this, &TApplication::StartLocaleWatch, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(this, [this] {
+                    SetProgramIcon();
+                    StartLocaleWatch();
+                }, Qt::QueuedConnection);
             }
             break;
         case QEvent::Move:
         case QEvent::Resize:
             // A minimised window that is moved comes back: leave it alone.
-            if (form->isVisible() && !owner->isMinimized())
+            if (owner != nullptr && form->isVisible() && !owner->isMinimized())
                 owner->move(form->geometry().center());
             break;
         default:
@@ -570,6 +617,7 @@ void TApplication::FatalHandler() {
     inside = true;
     const QString text = FatalText(error);
     if (g_qapp != nullptr && QThread::currentThread() == g_qapp->thread()) {
+        SetProgramIcon(); // the box may come before the first paint
         QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kFatalCaption), text, QMessageBox::Ok);
         box.setTextFormat(Qt::PlainText);
         box.setWindowModality(Qt::ApplicationModal);

@@ -1,0 +1,173 @@
+# Walks irg2008 through the AT-SPI bus as a screen reader does (pyatspi) and
+# drives it through the same bus: names, roles, texts, the hint, the Press
+# action, the announced result and the error box. Prints "ok"/"FAIL" lines;
+# exit status 1 when anything failed.
+#   a11y_check.py TITLE
+import signal
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+title = sys.argv[1]
+signal.alarm(90)  # never hang the test run, whatever the bus does
+failures = 0
+
+
+def expect(what, got, want):
+    global failures
+    if got == want:
+        print(f"ok   - {what}")
+    else:
+        failures += 1
+        print(f"FAIL - {what}: got {got!r}, want {want!r}")
+
+
+def find_app(name, seconds=20):
+    end = time.time() + seconds
+    while time.time() < end:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == name:
+                return app
+        time.sleep(0.1)
+    return None
+
+
+def children(node):
+    return [node.getChildAtIndex(i) for i in range(node.childCount)]
+
+
+def walk(node):
+    """The node and its descendants; a window that closes meanwhile ends its branch."""
+    try:
+        kids = children(node)
+        node.getRoleName()
+    except GLib.GError:
+        return
+    yield node
+    for child in kids:
+        if child is not None:
+            yield from walk(child)
+
+
+def text_of(node):
+    try:
+        return node.queryText().getText(0, -1)
+    except NotImplementedError:
+        return None
+
+
+def by_role(root, role):
+    found = []
+    for n in walk(root):
+        try:
+            if n.getRoleName() == role:
+                found.append(n)
+        except GLib.GError:
+            pass
+    return found
+
+
+def spin(seconds, until):
+    """Runs the GLib loop (events arrive there) until `until()` or the time is up."""
+    loop = GLib.MainLoop()
+    end = time.time() + seconds
+
+    def check():
+        try:
+            done = until()
+        except GLib.GError:
+            done = False
+        if done or time.time() > end:
+            loop.quit()
+            return False
+        return True
+
+    GLib.timeout_add(20, check)
+    loop.run()
+    return until()
+
+
+def press(node, name="Press"):
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if name not in names:
+        return False
+    return action.doAction(names.index(name))
+
+
+app = find_app(title)
+if app is None:
+    print(f"FAIL - no application {title!r} on the AT-SPI bus")
+    sys.exit(1)
+
+# --- the tree ------------------------------------------------------------
+windows = children(app)
+expect("the application shows one window (the taskbar window adds nothing)",
+       [(w.getRoleName(), w.name) for w in windows], [("frame", "Form1")])
+form = next((w for w in windows if w.name == "Form1"), None)
+if form is None:
+    sys.exit(1)
+
+labels = {n.name: text_of(n) for n in by_role(form, "label")}
+expect("every label and the title band read their text", labels, {
+    "Calcul I.R.G   Barame 2008": "Calcul I.R.G   Barame 2008",
+    "Le Montant Imposabl :": "Le Montant Imposabl :",
+    "La Valeur de l 'IRG : ": "La Valeur de l 'IRG : ",
+    "0.00": "0.00",
+})
+fields = by_role(form, "text")
+expect("the amount field is named by its label and holds 0.00",
+       [(f.name, text_of(f)) for f in fields], [("Le Montant Imposabl :", "0.00")])
+buttons = {b.name: b for b in by_role(form, "push button")}
+expect("the buttons are named by their captions", sorted(buttons), ["A propos", "Calcul", "Effacer", "Fermer"])
+described = [(n.getRoleName(), n.description) for n in walk(form) if n.description]
+expect("the hint is the input band's description, and only its", described,
+       [("panel", "Realisé Par : Vardelin")])
+band = [n for n in walk(form) if n.description][0] if described else None
+if band is not None:
+    expect("the described band holds the label, the field and Calcul",
+           sorted(c.name for c in children(band)), ["Calcul", "Le Montant Imposabl :", "Le Montant Imposabl :"])
+
+# --- a calculation through the bus, the result announced ------------------
+if not fields or "Calcul" not in buttons or "Fermer" not in buttons:
+    sys.exit(1)
+field = fields[0]
+result = [n for n in by_role(form, "label") if n.name == "0.00"][0]
+announced = []
+pyatspi.Registry.registerEventListener(lambda e: announced.append((e.source.name, e.type)),
+                                       "object:property-change:accessible-name")
+field.queryEditableText().setTextContents("18000")
+expect("Calcul has a Press action that runs", press(buttons["Calcul"]), True)
+spin(5, lambda: any(name == "600" for name, _ in announced))
+expect("the result's change is announced", ("600", "object:property-change:accessible-name") in announced, True)
+expect("the result reads 600", (result.name, text_of(result)), ("600", "600"))
+
+# --- the error box ----------------------------------------------------------
+field.queryEditableText().setTextContents("12a")
+press(buttons["Calcul"])
+spin(5, lambda: bool(by_role(app, "alert")))
+alerts = by_role(app, "alert")
+message = "'12a' n'est pas une valeur en virgule flottante correcte."
+if not alerts:
+    failures += 1
+    print("FAIL - no alert after Calcul on 12a: " + repr([(w.getRoleName(), w.name) for w in children(app)]))
+else:
+    box = alerts[0]
+    expect("the error box is an alert captioned with the title, its message as description",
+           (box.name, box.description), (title, message))
+    expect("the alert's text reads the message", [l.name for l in by_role(box, "label") if l.name == message],
+           [message])
+    ok = [b for b in by_role(box, "push button") if b.name == "OK"]
+    expect("the alert has its OK button", len(ok), 1)
+    if ok:
+        press(ok[0])
+        spin(5, lambda: not by_role(app, "alert"))
+        expect("OK closes the alert", len(by_role(app, "alert")), 0)
+    expect("the result still reads 600", result.name, "600")
+
+press(buttons["Fermer"])
+sys.exit(1 if failures else 0)

@@ -1,0 +1,89 @@
+# Finds irg2008's window in a screenshot (a binary PPM on standard input) and
+# checks its four bands as they are drawn under X: raised bevels 3 pixels
+# wide, light above and left, shadow below and right, white surfaces, the
+# strip of button face under the command band. Prints "ok"/"FAIL" lines and
+# where the window's client area is; exit status 1 when the window is not
+# found or a check fails.
+import sys
+
+LIGHT, SHADOW, FACE, WHITE = (255, 255, 255), (0x6A, 0x68, 0x64), (0xD4, 0xD0, 0xC8), (255, 255, 255)
+WIDTH, HEIGHT = 273, 192
+# band: name, first and last client row
+BANDS = [("title", 0, 40), ("input", 40, 111), ("result", 112, 152), ("commands", 153, 188)]
+
+
+def read_ppm(data):
+    fields, pos = [], 0
+    while len(fields) < 4:  # magic, width, height, maximum, each after blanks or comments
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    if fields[0] != b"P6" or fields[3] != b"255":
+        sys.exit("bands.py: want an 8-bit binary PPM")
+    return int(fields[1]), int(fields[2]), data[pos + 1:]
+
+
+width, height, pixels = read_ppm(sys.stdin.buffer.read())
+
+
+def at(x, y):
+    i = 3 * (y * width + x)
+    return tuple(pixels[i:i + 3])
+
+
+def colours(x, y, w, h):
+    return {at(x + i, y + j) for j in range(h) for i in range(w)}
+
+
+def find_window():
+    """The client area's top left: the title band's top row, 272 light pixels
+    with the shadow of its right bevel after them."""
+    for y in range(height - HEIGHT + 1):
+        run = 0
+        for x in range(width):
+            run = run + 1 if at(x, y) == LIGHT else 0
+            if run == WIDTH - 1 and x + 1 < width and at(x + 1, y) == SHADOW:
+                left = x - run + 1
+                if left + WIDTH <= width and at(left, y + 3) == LIGHT:
+                    return left, y
+    return None
+
+
+failures = 0
+
+
+def expect(what, got, want):
+    global failures
+    if got == want:
+        print(f"ok   - {what}")
+    else:
+        failures += 1
+        shown = (lambda v: sorted(v) if isinstance(v, set) else v)
+        print(f"FAIL - {what}: got {shown(got)}, want {shown(want)}")
+
+
+origin = find_window()
+if origin is None:
+    print("FAIL - no window with the title band's top bevel in the screenshot")
+    sys.exit(1)
+ox, oy = origin
+print(f"window client area at {ox},{oy}")
+for name, top, bottom in BANDS:
+    last = 39 if name == "title" else bottom  # the input band covers the title's last row
+    expect(f"{name} band: top bevel light", colours(ox + 3, oy + top, 267, 3), {LIGHT})
+    expect(f"{name} band: bottom bevel shadow", colours(ox + 3, oy + bottom - 2, 267, last - bottom + 3), {SHADOW})
+    expect(f"{name} band: left bevel light", colours(ox, oy + top + 3, 3, bottom - top - 5), {LIGHT})
+    expect(f"{name} band: right bevel shadow", colours(ox + 270, oy + top + 3, 3, bottom - top - 5), {SHADOW})
+expect("the band surface is white", colours(ox + 3, oy + 3, 10, 10), {WHITE})
+expect("rows 189-191 are button face", colours(ox, oy + 189, WIDTH, 3), {FACE})
+red = {(x, y) for y in range(oy, oy + HEIGHT) for x in range(ox, ox + WIDTH) if at(x, y)[0] > 200 and max(at(x, y)[1:]) < 80}
+expect("the title band shows red text", any(oy + 3 <= y < oy + 38 for _, y in red), True)
+expect("the result band shows red text", any(oy + 115 <= y < oy + 150 for _, y in red), True)
+sys.exit(1 if failures else 0)
