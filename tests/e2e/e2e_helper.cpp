@@ -15,7 +15,10 @@
 //       takes the clipboard, prints "ready", waits for the next program to
 //       copy something and prints what it copied;
 //   e2e_helper dpi
-//       prints the logical pixels per inch Qt sees on the display.
+//       prints the logical pixels per inch Qt sees on the display;
+//   e2e_helper show N
+//       the calculator itself, started as a launcher would start it with
+//       the show command N (3 maximised, 7 minimised, others normal).
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -26,6 +29,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -146,6 +150,16 @@ int main(int argc, char** argv) {
         Print(QStringLiteral("%1 %2\n").arg(screen->logicalDotsPerInchY()).arg(screen->physicalDotsPerInchY()));
         return 0;
     }
-    std::fprintf(stderr, "usage: e2e_helper render OUT.png TEXT... | box OUT.png TEXTFILE | own FILE | next-copy | dpi\n");
+    if (std::strcmp(mode, "show") == 0 && argc == 3) {
+        const int command = std::atoi(argv[2]);
+        int one = 1;
+        vcl::TApplication::StartUp(one, argv);
+        vcl::TApplication::SetStartupShowCommand(command);
+        vcl::Application->Initialize();
+        vcl::Application->CreateForm(Form1);
+        vcl::Application->Run();
+        vcl::TApplication::Exit();
+    }
+    std::fprintf(stderr, "usage: e2e_helper render OUT.png TEXT... | box OUT.png TEXTFILE | own FILE | next-copy | dpi | show N\n");
     return 2;
 }
