@@ -98,8 +98,10 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent), TControl(this) {
     setFrame(true);
     SetHideSelection(true);
     setValidator(new TLengthValidator(this));
+    // Rejected by the validator (the length), or cut to a MaxLength the
+    // form asked for, which stays Qt's own quiet business.
     connect(this, &QLineEdit::inputRejected, this, [this] {
-        if (text().size() + 1 > kTextLimit)
+        if (maxLength_ == 0)
             ReportTooLong();
     });
 }
@@ -154,10 +156,13 @@ void TEdit::dropEvent(QDropEvent* event) {
 
 void TEdit::contextMenuEvent(QContextMenuEvent* event) {
     QPointer<QMenu> menu = createStandardContextMenu();
-    if (QAction* pasteAction = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
-        disconnect(pasteAction, &QAction::triggered, nullptr, nullptr);
-        connect(pasteAction, &QAction::triggered, this, [this] { PasteChecked(QClipboard::Clipboard); });
-    }
+    // Qt names its entries only by their text, which ends with the shortcut.
+    const QString pasteKey = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* action : menu->actions())
+        if (action->text().endsWith(pasteKey)) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, [this] { PasteChecked(QClipboard::Clipboard); });
+        }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }

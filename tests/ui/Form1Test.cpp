@@ -6,6 +6,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QImage>
 #include <QMessageBox>
 #include <QPointer>
@@ -424,8 +426,10 @@ private slots:
         QTest::newRow("Ctrl+V of 100000 over a selection") << "ctrl+v" << 5;
         QTest::newRow("Shift+Insert of 100000") << "shift+insert" << 5;
         QTest::newRow("insert of 100000") << "insert" << 5;
+        QTest::newRow("Paste in the context menu, 100000") << "menu" << 5;
         QTest::newRow("one key typed at the limit") << "type" << vcl::TEdit::kTextLimit;
         QTest::newRow("Ctrl+V of 2 at the limit") << "ctrl+v short" << vcl::TEdit::kTextLimit - 1;
+        QTest::newRow("insert of 100 close to the limit") << "insert short" << vcl::TEdit::kTextLimit - 50;
     }
     void tooLongIsRefusedWhole() {
         QFETCH(QString, way);
@@ -434,15 +438,33 @@ private slots:
         Form1->Edit1->SetText(text);
         Form1->Edit1->setCursorPosition(2);
         Form1->Edit1->setFocus(Qt::OtherFocusReason);
-        const QString pasted = way == "ctrl+v short" ? QStringLiteral("22") : QString(100000, u'2');
+        const QString pasted = way == "ctrl+v short" ? QStringLiteral("22")
+                               : way == "insert short" ? QString(100, u'2')
+                                                       : QString(100000, u'2');
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->setText(pasted);
         if (way.startsWith("ctrl+v"))
             QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
         else if (way == "shift+insert")
             QTest::keyClick(Form1->Edit1, Qt::Key_Insert, Qt::ShiftModifier);
-        else if (way == "insert")
+        else if (way.startsWith("insert"))
             Form1->Edit1->insert(pasted);
+        else if (way == "menu") {
+            QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(5, 5));
+            QApplication::sendEvent(Form1->Edit1, &menuEvent);
+            QMenu* menu = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* m = qobject_cast<QMenu*>(w); m != nullptr && m->isVisible())
+                    menu = m;
+            QVERIFY(menu != nullptr);
+            QAction* paste = nullptr;
+            for (QAction* action : menu->actions())
+                if (action->text().endsWith(QStringLiteral("\tCtrl+V")))
+                    paste = action;
+            QVERIFY(paste != nullptr && paste->isEnabled());
+            paste->trigger();
+            menu->close();
+        }
         else
             QTest::keyClick(Form1->Edit1, Qt::Key_7);
         QCOMPARE(Form1->Edit1->Text().size(), text.size());

@@ -13,6 +13,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -289,6 +290,21 @@ private slots:
         QCOMPARE(vcl::TApplication::ErrorBoxText(
                      QStringLiteral("'12a' n'est pas une valeur en virgule flottante correcte.")),
                  k12a);
+    }
+
+    // A right-to-left override in the quoted text turns only the quoted text
+    // round: the box reads as the one for the text shown the same way.
+    void quotedOverrideStaysInsideTheQuote() {
+        auto drawn = [](const QString& message) {
+            QLabel label(vcl::TApplication::ErrorBoxText(message));
+            label.setTextFormat(Qt::PlainText);
+            label.adjustSize();
+            return label.grab().toImage();
+        };
+        const QString tail = QStringLiteral("' n'est pas une valeur en virgule flottante correcte.");
+        const QImage overridden = drawn(QStringLiteral("'\u202E12a") + tail);
+        QCOMPARE(overridden, drawn(QStringLiteral("'a21") + tail));
+        QVERIFY(overridden != drawn(QStringLiteral("'12a") + tail));
     }
 
     // Every way an event reaches our code: the box comes once, the loop goes
