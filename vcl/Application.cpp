@@ -130,9 +130,9 @@ void MakeTransient(QWidget* window, QWidget* owner) {
     xcb_flush(c);
 }
 
-// Minimises a window once the window manager has mapped it. Asked to map a
-// window iconic from the start, openbox maps it normal, and the change from
-// the minimised state Qt assumed to that normal one reads as a restore.
+// Minimises a window once the window manager has mapped it. Shown iconic
+// from the start, the window came up normal under openbox, and Qt's change
+// from the minimised state it assumed to that normal one read as a restore.
 void IconifyOnceMapped(QWidget* window) {
     class MapWatch final : public QObject {
     public:
