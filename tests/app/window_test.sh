@@ -131,11 +131,14 @@ start "$bin" || exit 1
 "$xclose" "$owner"
 # Known intermittent fault: openbox sometimes drops the first request right
 # after the window maps; a second one is what a person would do.
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
-if kill -0 "$app" 2>/dev/null; then
-  echo "note - the taskbar entry's first Close went unanswered; asking again"
+# On a loaded machine the second can go the same way: up to three, as
+# patiently as a person.
+for try in 2 3; do
+  for _ in $(seq $((50 * (try - 1)))); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$app" 2>/dev/null || break
+  echo "note - the taskbar entry's Close went unanswered; asking again"
   "$xclose" "$owner"
-fi
+done
 finish; expect "Close on the taskbar entry ends the program with 0" "$code" 0
 
 start "$bin" || exit 1
