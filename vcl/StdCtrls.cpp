@@ -37,7 +37,7 @@ public:
 } // namespace
 
 const char* const TEdit::TooLongMessage =
-    "Texte trop long : le champ accepte au plus 32767 caractères, il reste tel qu'il était";
+    "Texte trop long : le champ accepte au plus 10000 caractères, il reste tel qu'il était";
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent), TControl(this) {
     setTextFormat(Qt::PlainText);

@@ -83,9 +83,10 @@ public:
 
     // The most characters the field holds, whatever MaxLength says: far
     // above any amount, and low enough that every key, caret blink and
-    // Calcul stays cheap (the field lays out its whole text each time). An
-    // edit that would go beyond it is refused whole, with TooLongMessage.
-    static constexpr int kTextLimit = 32767;
+    // Calcul stays cheap, for any script (the field lays out its whole text
+    // each time: 10000 accented letters take about 15 ms here, 32767 about 45).
+    // An edit that would go beyond it is refused whole, with TooLongMessage.
+    static constexpr int kTextLimit = 10000;
     static const char* const TooLongMessage;
 
 protected:

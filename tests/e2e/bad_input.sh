@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Bad input as a person gives it: 10 MB pasted into the field (refused whole,
-# with a box that says why), the longest text the field holds (32767
-# characters) pasted, left blinking for 10 s and calculated, and "12a"
+# with a box that says why), the longest text the field holds (10000
+# characters, in the script that costs most to lay out) pasted, left blinking for 10 s and calculated, and "12a"
 # typed and calculated. One error box captioned with the application title
 # each time, OK, and the window is as it was and still answers. The
 # program's processor time for each is printed, not timed against a clock.
@@ -43,7 +43,7 @@ close_box() {
 }
 cpu_ms() { awk '{print ($14 + $15) * 1000 / '"$(getconf CLK_TCK)"'}' "/proc/$app/stat"; }
 
-too_long="Texte trop long : le champ accepte au plus 32767 caractères, il reste tel qu'il était."
+too_long="Texte trop long : le champ accepte au plus 10000 caractères, il reste tel qu'il était."
 # paste_file FILE: FILE on the clipboard, owned by the helper.
 paste_file() {
   "$helper" own "$1" >"$tmp/own.log" 2>&1 &
@@ -77,17 +77,20 @@ expect "10 MB: the field is as it was, caret included" "$(field_text)" 1234
 kill -0 "$app" && pass "10 MB: the program is still there" || fail "10 MB: the program is gone"
 
 # --- the longest text the field holds --------------------------------------
-long=$(printf '1234567890%.0s' $(seq 3276))1234567
+# Letters with combining accents cost the most to lay out: 1427 times
+# "éäô " (7 characters each), then 11 digits.
+long=$(printf 'e\xcc\x81a\xcc\x88o\xcc\x82 %.0s' $(seq 1427))12345678901
+characters() { printf '%s' "$1" | LC_ALL=C.UTF-8 wc -m; }
 printf '%s' "$long" >"$tmp/paste.txt"
 paste_file "$tmp/paste.txt"
 keys ctrl+a ctrl+v
 got=$(field_text)
-expect "Ctrl+V pastes all 32767 characters" "${#got}" 32767
+expect "Ctrl+V pastes all 10000 characters" "$(characters "$got")" 10000
 keys End
 cpu=$(cpu_ms)
 sleep 10
 idle=$(cpu_since "$cpu")
-echo "     10 s with 32767 characters in the field, caret blinking: $idle ms of processor time"
+echo "     10 s with 10000 characters in the field, caret blinking: $idle ms of processor time"
 [ "$idle" -lt 5000 ] && pass "idling with the longest text stays cheap ($idle ms in 10 s)" ||
   fail "idling with the longest text took $idle ms of processor time in 10 s"
 cpu=$(cpu_ms)
@@ -102,16 +105,16 @@ fi
 keys BackSpace
 cpu=$(cpu_ms)
 keys 8
-echo "     one key typed at 32766 characters: $(cpu_since "$cpu") ms of processor time, with its round trip to xdotool"
+echo "     one key typed at 9999 characters: $(cpu_since "$cpu") ms of processor time, with its round trip to xdotool"
 got=$(field_text)
-expect "the key went in at the end" "${got: -2}" 68
+expect "the key went in at the end" "${got: -2}" 08
 
 start_ms=$(date +%s%3N) start_cpu=$(cpu_ms)
 keys alt+c
 if poll 20 find_box; then
   # Measured, not asserted: the clock here depends on everyone else's load;
   # the processor time is what the program itself spent.
-  echo "     Calcul on 32767 characters: the box came up after $(($(date +%s%3N) - start_ms)) ms, $(cpu_since "$start_cpu") ms of the program's processor time"
+  echo "     Calcul on 10000 characters: the box came up after $(($(date +%s%3N) - start_ms)) ms, $(cpu_since "$start_cpu") ms of the program's processor time"
   expect "one box, captioned Irg2008" "$(boxes | wc -l)" 1
   poll 10 eval '[ "$(xdotool getactivewindow 2>/dev/null)" = "$box" ]'
   import -window root "$shots/paste-box.png"

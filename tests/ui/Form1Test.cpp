@@ -401,7 +401,7 @@ private slots:
         }
     }
 
-    // The field holds up to 32767 characters; a text that is no amount gives
+    // The field holds up to 10000 characters; a text that is no amount gives
     // the error, and the field keeps all of it.
     void longestTextGivesTheError() {
         const QString longest(vcl::TEdit::kTextLimit, u'9');
@@ -472,7 +472,7 @@ private slots:
         QCOMPARE(Form1->Edit1->cursorPosition(), 2);
         QTRY_COMPARE(boxes_.texts.size(), 1);
         QCOMPARE(boxes_.texts.first(),
-                 QStringLiteral("Texte trop long : le champ accepte au plus 32767 caractères, il reste tel qu'il était."));
+                 QStringLiteral("Texte trop long : le champ accepte au plus 10000 caractères, il reste tel qu'il était."));
         QTRY_VERIFY(Form1->isActiveWindow());
         // A paste that fits goes in whole.
         Form1->Edit1->SetText(QStringLiteral("5"));
