@@ -4,6 +4,7 @@
 #include "rtl/Exception.h"
 #include "rtl/X87.h"
 #include "vcl/Accessibility.h"
+#include "vcl/BidiIsolate.h"
 #include "vcl/Hints.h"
 #include "vcl/LocaleWatcher.h"
 #include "vcl/Platform.h"
@@ -159,6 +160,31 @@ void SetProgramIcon() {
 // the taskbar entry's name and icon through it.
 const char* const kDesktopEntry = "org.irg2008.Irg2008";
 
+// Minimises a window once the window manager has mapped it. Shown iconic
+// from the start, the window came up normal under openbox, and Qt's change
+// from the minimised state it assumed to that normal one read as a restore.
+void IconifyOnceMapped(QWidget* window) {
+    class MapWatch final : public QObject {
+    public:
+        explicit MapWatch(QWidget* w) : QObject(w), widget_(w) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Expose && widget_->windowHandle()->isExposed()) {
+                widget_->windowHandle()->removeEventFilter(this);
+                QMetaObject::invokeMethod(widget_, [w = widget_] { w->showMinimized(); }, Qt::QueuedConnection);
+                deleteLater();
+            }
+            return false;
+        }
+
+    private:
+        QWidget* widget_;
+    };
+    window->winId();
+    window->windowHandle()->installEventFilter(new MapWatch(window));
+    window->setWindowState(Qt::WindowNoState);
+    window->show();
+}
+
 } // namespace
 
 struct TApplication::Private {
@@ -268,13 +294,15 @@ void TApplication::ShowMainForm() {
 
     if (g_showCommand == 3)
         form->setWindowState(form->windowState() | Qt::WindowMaximized);
-    else if (g_showCommand == 7)
-        form->setWindowState(form->windowState() | Qt::WindowMinimized);
 
-    if (form->windowState() & Qt::WindowMinimized) {
+    if (g_showCommand == 7 || (form->windowState() & Qt::WindowMinimized)) {
         // Only the taskbar entry; the window comes up, normal, on restore.
-        form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
-        owner->showMinimized();
+        // Its own native state is left alone: a minimised state undone on
+        // an unmapped window makes Qt rewrite the window's _NET_WM_STATE
+        // when it maps it, and the window would join the taskbar.
+        if (form->windowState() & Qt::WindowMinimized)
+            form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
+        IconifyOnceMapped(owner);
     } else {
         owner->setWindowState(Qt::WindowNoState);
         owner->show();
@@ -519,7 +547,7 @@ QString TApplication::ErrorBoxText(const QString& text) {
         }
         out += c;
     }
-    return out;
+    return IsolateQuoted(out);
 }
 
 void TApplication::ShowErrorBox(const QString& text) {

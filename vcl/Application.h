@@ -85,7 +85,8 @@ public:
 
     // What the error box lays out for a box text: a very long text keeps its
     // beginning and its end around an ellipsis, and long runs without a space
-    // may break, so that the box fits the screen and comes up at once.
+    // may break, so that the box fits the screen and comes up at once; a
+    // quoted text is isolated for bidirectional display (IsolateQuoted).
     static QString ErrorBoxText(const QString& text);
 
     // Ends the process after Run: exit code 0, or 1 after a fatal error.

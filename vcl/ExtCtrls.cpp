@@ -40,6 +40,10 @@ void TPanel::SetBevelInner(TBevelCut cut) { bevelInner_ = cut; update(); }
 void TPanel::SetBevelWidth(int width) { bevelWidth_ = width; update(); }
 void TPanel::SetBorderWidth(int width) { borderWidth_ = width; update(); }
 
+int TPanel::Inset() const {
+    return (bevelOuter_ != bvNone ? bevelWidth_ : 0) + borderWidth_ + (bevelInner_ != bvNone ? bevelWidth_ : 0);
+}
+
 void TPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     QRect r = rect();

@@ -30,6 +30,8 @@ public:
     void SetBevelWidth(int width);
     int BorderWidth() const { return borderWidth_; }
     void SetBorderWidth(int width);
+    // The width of the frame drawn inward from each edge: bevels and border.
+    int Inset() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

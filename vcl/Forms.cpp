@@ -9,6 +9,8 @@
 
 #include "vcl/Application.h"
 #include "vcl/Buttons.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/StdCtrls.h"
 #include "vcl/HintWindow.h"
 
 namespace vcl {
@@ -201,6 +203,33 @@ void TForm::changeEvent(QEvent* event) {
             cycle.first()->setFocus(Qt::ActiveWindowFocusReason);
     }
     QWidget::changeEvent(event);
+}
+
+void TForm::FitLabels() {
+    // A band spans the window when it starts at its left edge and is as wide
+    // as its client area (designed width plus what it has grown by).
+    const int spanning = clientWidth_ + extraWidth_;
+    auto spans = [&](const QWidget* band) { return band->x() == 0 && band->width() == spanning; };
+    int extra = 0;
+    for (TLabel* label : findChildren<TLabel*>()) {
+        auto* band = qobject_cast<TPanel*>(label->parentWidget());
+        if (band == nullptr || band->parentWidget() != this || !spans(band) || label->isHidden() ||
+            !label->AutoSize())
+            continue;
+        const int overflow = label->x() + label->width() - clientWidth_;
+        // A label that shows whole stays as it is drawn, even over the bevel.
+        if (overflow > 0)
+            extra = std::max(extra, overflow + band->Inset());
+    }
+    if (extra == extraWidth_)
+        return;
+    for (QObject* child : children())
+        if (auto* band = qobject_cast<QWidget*>(child); band != nullptr && !band->isWindow() && spans(band))
+            band->resize(clientWidth_ + extra, band->height());
+    extraWidth_ = extra;
+    // Min = max keeps the frame fixed; a window manager reads the new size
+    // hints together with the new size.
+    setFixedSize(clientWidth_ + extra, clientHeight_);
 }
 
 void TForm::paintEvent(QPaintEvent*) {

@@ -61,6 +61,14 @@ public:
     // Every control of the form in creation order.
     QList<TControl*> Controls() const;
 
+    // A label that outgrew its band, or shrank back: the window widens just
+    // enough to show every label whole inside its band's bevel, the bands
+    // that span the window widening with it; once all fit again it returns
+    // to its designed ClientWidth. Controls keep their places.
+    void FitLabels();
+    // How much wider than designed the window is now.
+    int ExtraWidth() const { return extraWidth_; }
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -80,6 +88,7 @@ private:
     int textHeight_ = 13;
     bool scaled_ = true;
     bool activatedOnce_ = false;
+    int extraWidth_ = 0;
 };
 
 // Reads the stored definition of form's class into the form: its controls,

@@ -1,7 +1,8 @@
 #include "vcl/LocaleWatcher.h"
 
+#include "rtl/DecimalSeparator.h"
+
 #include <QDBusArgument>
-#include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
@@ -13,14 +14,52 @@ const QString kService = QStringLiteral("org.freedesktop.locale1");
 const QString kPath = QStringLiteral("/org/freedesktop/locale1");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kLocale = QStringLiteral("Locale");
+const QString kBus = QStringLiteral("org.freedesktop.DBus");
+const QString kBusPath = QStringLiteral("/org/freedesktop/DBus");
 } // namespace
 
-TLocaleWatcher::TLocaleWatcher(const QDBusConnection& bus, QObject* parent) : QObject(parent), bus_(bus) {
-    // No sender filter: the notice is matched by path and interface, whoever
-    // owns the locale service on this bus.
-    if (bus_.isConnected())
-        listening_ = bus_.connect(QString(), kPath, kProperties, QStringLiteral("PropertiesChanged"), this,
-                                  SLOT(PropertiesChanged(QString, QVariantMap, QStringList)));
+TLocaleWatcher::TLocaleWatcher(const QDBusConnection& bus, QObject* parent)
+    : TLocaleWatcher(bus, QString::fromStdString(rtl::NumericLocaleName()), parent) {}
+
+TLocaleWatcher::TLocaleWatcher(const QDBusConnection& bus, const QString& userNumeric, QObject* parent)
+    : QObject(parent), bus_(bus), userNumeric_(userNumeric) {
+    if (!bus_.isConnected())
+        return;
+    // The owner is followed before it is asked for, so that no change of
+    // owner falls between the answer and the watch.
+    bus_.connect(kBus, kBusPath, kBus, QStringLiteral("NameOwnerChanged"), {kService}, QString(), this,
+                 SLOT(NameOwnerChanged(QString, QString, QString)));
+    listening_ = bus_.connect(QString(), kPath, kProperties, QStringLiteral("PropertiesChanged"), this,
+                              SLOT(PropertiesChanged(QString, QVariantMap, QStringList, QDBusMessage)));
+    QDBusMessage ask = QDBusMessage::createMethodCall(kBus, kBusPath, kBus, QStringLiteral("GetNameOwner"));
+    ask << kService;
+    auto* call = new QDBusPendingCallWatcher(bus_.asyncCall(ask), this);
+    connect(call, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        QDBusPendingReply<QString> reply = *w;
+        // No owner: the service starts on demand; reading the locale starts it.
+        if (!reply.isError() && owner_.isEmpty())
+            owner_ = reply.value();
+        ReadSystemLocale();
+        w->deleteLater();
+    });
+}
+
+void TLocaleWatcher::ReadSystemLocale() {
+    QDBusMessage get = QDBusMessage::createMethodCall(kService, kPath, kProperties, QStringLiteral("Get"));
+    get << kService << kLocale;
+    auto* call = new QDBusPendingCallWatcher(bus_.asyncCall(get), this);
+    connect(call, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        QDBusPendingReply<QDBusVariant> reply = *w;
+        if (!reply.isError()) {
+            // The answer comes from whoever owns the name now.
+            if (owner_.isEmpty())
+                owner_ = reply.reply().service();
+            following_ = SameLocale(userNumeric_, NumericOf(Entries(reply.value().variant())));
+        }
+        systemKnown_ = true;
+        emit Ready();
+    });
 }
 
 QDBusConnection TLocaleWatcher::DefaultBus() {
@@ -41,32 +80,63 @@ void TLocaleWatcher::Split(const QStringList& entries, QString& lcNumeric, QStri
     }
 }
 
+QString TLocaleWatcher::NumericOf(const QStringList& entries) {
+    QString lcNumeric, lang;
+    Split(entries, lcNumeric, lang);
+    return !lcNumeric.isEmpty() ? lcNumeric : !lang.isEmpty() ? lang : QStringLiteral("C");
+}
+
+bool TLocaleWatcher::SameLocale(const QString& a, const QString& b) {
+    auto canonical = [](QString name) {
+        if (name.isEmpty() || name == QLatin1String("POSIX"))
+            name = QStringLiteral("C");
+        const qsizetype dot = name.indexOf(u'.');
+        if (dot < 0)
+            return name;
+        const qsizetype at = name.indexOf(u'@', dot);
+        QString codeset = name.mid(dot + 1, at < 0 ? -1 : at - dot - 1).toLower();
+        codeset.remove(u'-');
+        codeset.remove(u'_');
+        return name.left(dot + 1) + codeset + (at < 0 ? QString() : name.mid(at));
+    };
+    return canonical(a) == canonical(b);
+}
+
+void TLocaleWatcher::NameOwnerChanged(const QString& name, const QString&, const QString& newOwner) {
+    if (name == kService)
+        owner_ = newOwner;
+}
+
 void TLocaleWatcher::PropertiesChanged(const QString& interfaceName, const QVariantMap& changed,
-                                       const QStringList& invalidated) {
-    if (interfaceName != kService)
+                                       const QStringList& invalidated, const QDBusMessage& message) {
+    // Anyone on the bus may send a signal with this path and interface.
+    if (interfaceName != kService || owner_.isEmpty() || message.service() != owner_)
+        return;
+    if (!following_)
         return;
     if (auto it = changed.find(kLocale); it != changed.end()) {
-        Report(*it);
+        Report(Entries(*it));
     } else if (invalidated.contains(kLocale)) {
-        // Only told that it changed: ask for the new value without blocking.
-        QDBusMessage get = QDBusMessage::createMethodCall(kService, kPath, kProperties, QStringLiteral("Get"));
+        // Only told that it changed: ask the owner for the new value without blocking.
+        QDBusMessage get = QDBusMessage::createMethodCall(owner_, kPath, kProperties, QStringLiteral("Get"));
         get << kService << kLocale;
         auto* call = new QDBusPendingCallWatcher(bus_.asyncCall(get), this);
         connect(call, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
             QDBusPendingReply<QDBusVariant> reply = *w;
             if (!reply.isError())
-                Report(reply.value().variant());
+                Report(Entries(reply.value().variant()));
             w->deleteLater();
         });
     }
 }
 
-void TLocaleWatcher::Report(const QVariant& localeValue) {
-    QStringList entries;
+QStringList TLocaleWatcher::Entries(const QVariant& localeValue) {
     if (localeValue.userType() == qMetaTypeId<QDBusArgument>())
-        entries = qdbus_cast<QStringList>(localeValue.value<QDBusArgument>());
-    else
-        entries = localeValue.toStringList();
+        return qdbus_cast<QStringList>(localeValue.value<QDBusArgument>());
+    return localeValue.toStringList();
+}
+
+void TLocaleWatcher::Report(const QStringList& entries) {
     QString lcNumeric, lang;
     Split(entries, lcNumeric, lang);
     emit LocaleChanged(lcNumeric, lang);

@@ -1,7 +1,20 @@
 #include "vcl/StdCtrls.h"
 
+#include "rtl/Exception.h"
+#include "vcl/Application.h"
+#include "vcl/Forms.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QValidator>
 #include <QFontMetrics>
 #include <QPainter>
 #include <climits>
@@ -11,7 +24,20 @@ namespace vcl {
 namespace {
 constexpr int kLabelTextFlags =
     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs | Qt::TextShowMnemonic;
-}
+
+// The backstop for every way text gets in (typing, input methods...): an
+// edit that makes the text too long is undone whole and inputRejected sent.
+class TLengthValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        return input.size() > TEdit::kTextLimit ? Invalid : Acceptable;
+    }
+};
+} // namespace
+
+const char* const TEdit::TooLongMessage =
+    "Texte trop long : le champ accepte au plus 10000 caractères, il reste tel qu'il était";
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent), TControl(this) {
     setTextFormat(Qt::PlainText);
@@ -51,6 +77,8 @@ void TLabel::AdjustBounds() {
     const QString measured = text().isEmpty() ? QStringLiteral(" ") : text();
     const QSize size = QFontMetrics(font()).size(kLabelTextFlags, measured);
     resize(text().isEmpty() ? 0 : size.width(), size.height());
+    if (TForm* form = ParentForm())
+        form->FitLabels();
 }
 
 void TLabel::paintEvent(QPaintEvent*) {
@@ -69,6 +97,74 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent), TControl(this) {
     setMaxLength(INT_MAX);
     setFrame(true);
     SetHideSelection(true);
+    setValidator(new TLengthValidator(this));
+    // Rejected by the validator (the length), or cut to a MaxLength the
+    // form asked for, which stays Qt's own quiet business.
+    connect(this, &QLineEdit::inputRejected, this, [this] {
+        if (maxLength_ == 0)
+            ReportTooLong();
+    });
+}
+
+bool TEdit::Fits(qsizetype inserted) {
+    if (text().size() - selectedText().size() + inserted <= kTextLimit)
+        return true;
+    ReportTooLong();
+    return false;
+}
+
+void TEdit::ReportTooLong() {
+    // After the event that asked, as any error of an event: the field is as
+    // it was when the box comes.
+    QMetaObject::invokeMethod(this, [this] {
+        try {
+            throw rtl::Exception(TooLongMessage);
+        } catch (...) {
+            if (Application != nullptr)
+                Application->HandleException(this);
+        }
+    }, Qt::QueuedConnection);
+}
+
+void TEdit::PasteChecked(int clipboardMode) {
+    const auto mode = static_cast<QClipboard::Mode>(clipboardMode);
+    if (isReadOnly() || !Fits(QGuiApplication::clipboard()->text(mode).size()))
+        return;
+    if (mode == QClipboard::Clipboard)
+        paste();
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent* event) {
+    // The middle button pastes the X selection: too long, it is refused.
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
+        !isReadOnly() && !Fits(QGuiApplication::clipboard()->text(QClipboard::Selection).size())) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TEdit::dropEvent(QDropEvent* event) {
+    if (event->mimeData() != nullptr && event->mimeData()->hasText() &&
+        text().size() + event->mimeData()->text().size() > kTextLimit) {
+        event->ignore();
+        ReportTooLong();
+        return;
+    }
+    QLineEdit::dropEvent(event);
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QPointer<QMenu> menu = createStandardContextMenu();
+    // Qt names its entries only by their text, which ends with the shortcut.
+    const QString pasteKey = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* action : menu->actions())
+        if (action->text().endsWith(pasteKey)) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, [this] { PasteChecked(QClipboard::Clipboard); });
+        }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void TEdit::SetText(const QString& text) {
@@ -151,6 +247,21 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers();
     if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !event->text().isEmpty()) {
         event->ignore();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        PasteChecked(QClipboard::Clipboard);
+        event->accept();
+        return;
+    }
+    // A one-line field has no lines to go up or down: Up moves as Left and
+    // Down as Right, Shift extending the selection.
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        QKeyEvent sideways(event->type(), event->key() == Qt::Key_Up ? Qt::Key_Left : Qt::Key_Right, mods,
+                           event->nativeScanCode(), event->nativeVirtualKey(), event->nativeModifiers(),
+                           QString(), event->isAutoRepeat(), static_cast<quint16>(event->count()));
+        QLineEdit::keyPressEvent(&sideways);
+        event->setAccepted(sideways.isAccepted());
         return;
     }
     QLineEdit::keyPressEvent(event);

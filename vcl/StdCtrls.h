@@ -81,15 +81,31 @@ public:
 
     void Loaded() override;
 
+    // The most characters the field holds, whatever MaxLength says: far
+    // above any amount, and low enough that every key, caret blink and
+    // Calcul stays cheap, for any script (the field lays out its whole text
+    // each time: 10000 accented letters take about 15 ms here, 32767 about 45).
+    // An edit that would go beyond it is refused whole, with TooLongMessage.
+    static constexpr int kTextLimit = 10000;
+    static const char* const TooLongMessage;
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void FontChanged() override;
     void ColorChanged() override;
 
 private:
     void AdjustHeight();
     void ApplyBiDiMode();
+    // Whether `inserted` fits in place of the selection; if not, the refusal
+    // is reported and false returned.
+    bool Fits(qsizetype inserted);
+    void PasteChecked(int clipboardMode);
+    void ReportTooLong();
 
     bool autoSize_ = true;
     bool autoSelect_ = true;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # irg2008 as a person uses it, on a private X server (Xvfb) with a window
 # manager (openbox), driven by xdotool.
-#   window_test.sh IRG2008 IRG2008_NOFORM IRG_XCLOSE
+#   window_test.sh IRG2008 IRG2008_NOFORM IRG_XCLOSE E2E_HELPER
 set -u
-bin=$1 noform=$2 xclose=$3
+bin=$1 noform=$2 xclose=$3 helper=$4
 
 for tool in Xvfb openbox xdotool xprop xwininfo; do
   if ! command -v "$tool" >/dev/null; then
@@ -131,11 +131,14 @@ start "$bin" || exit 1
 "$xclose" "$owner"
 # Known intermittent fault: openbox sometimes drops the first request right
 # after the window maps; a second one is what a person would do.
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
-if kill -0 "$app" 2>/dev/null; then
-  echo "note - the taskbar entry's first Close went unanswered; asking again"
+# On a loaded machine the second can go the same way: up to three, as
+# patiently as a person.
+for try in 2 3; do
+  for _ in $(seq $((50 * (try - 1)))); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$app" 2>/dev/null || break
+  echo "note - the taskbar entry's Close went unanswered; asking again"
   "$xclose" "$owner"
-fi
+done
 finish; expect "Close on the taskbar entry ends the program with 0" "$code" 0
 
 start "$bin" || exit 1
@@ -212,34 +215,80 @@ expect "missing form: no window Form1, ever" "$(xdotool search --all --pid "$app
 finish; expect "missing form: exit code 1 after OK" "$code" 1
 
 # --- the separator follows the system's locale change --------------------
+# A stand-in for the locale service owns org.freedesktop.locale1 on a private
+# bus; each line written to it becomes the system's new locale, announced.
 if command -v dbus-daemon >/dev/null && command -v gdbus >/dev/null && command -v localedef >/dev/null; then
   mkdir -p "$tmp/locale"
   if localedef -i fr_FR -f UTF-8 "$tmp/locale/fr_FR.UTF-8" 2>/dev/null; then
     dbus-daemon --session --fork --print-address=1 --print-pid=1 >"$tmp/bus" || true
     bus=$(head -1 "$tmp/bus")
     pids+=("$(sed -n 2p "$tmp/bus")")
+    # locale_service ENTRY...: the stand-in, started with the system's locale.
+    locale_service() {
+      rm -f "$tmp/locale-in"
+      mkfifo "$tmp/locale-in"
+      "$helper" locale1 "$bus" "$@" <"$tmp/locale-in" >"$tmp/locale-out" 2>&1 &
+      pids+=($!)
+      exec 4>"$tmp/locale-in"
+      for _ in $(seq 100); do grep -qs '^ready$' "$tmp/locale-out" && break; sleep 0.05; done
+      grep -qs '^ready$' "$tmp/locale-out" || { fail "the locale service's stand-in did not start"; cat "$tmp/locale-out"; }
+    }
+    # announce LOCALE: the system's locale changes (from the service's owner).
+    announce() {
+      local sent
+      sent=$(grep -c '^sent$' "$tmp/locale-out")
+      echo "$1" >&4
+      for _ in $(seq 100); do [ "$(grep -c '^sent$' "$tmp/locale-out")" -gt "$sent" ] && break; sleep 0.05; done
+      sleep 0.5
+    }
+    # forge LOCALE: the same notice from a connection that does not own the name.
+    forge() {
+      DBUS_SESSION_BUS_ADDRESS="$bus" gdbus emit --session --object-path /org/freedesktop/locale1 \
+        --signal org.freedesktop.DBus.Properties.PropertiesChanged \
+        "'org.freedesktop.locale1'" "{'Locale': <['$1']>}" "@as []" >/dev/null
+      sleep 0.5
+    }
+    # amount_taken TEXT: true when Calcul takes TEXT without an error box.
+    amount_taken() {
+      local b
+      xdotool windowactivate --sync "$main"
+      type_amount "$1"
+      xdotool key alt+c
+      b=$(wait_box irg2008)
+      [ -z "$b" ] && return 0
+      xdotool windowactivate --sync "$b" key Return
+      sleep 0.3
+      return 1
+    }
+
+    # The user's locale is the system's: changes are followed, but only
+    # those its owner announces.
+    locale_service LANG=C
     start LOCPATH="$tmp/locale" IRG2008_LOCALE_BUS_ADDRESS="$bus" "$bin" || exit 1
-    type_amount 1,5
-    xdotool key alt+c
-    box=$(wait_box irg2008)
-    [ -n "$box" ] && pass "LANG=C: 1,5 is no amount" || fail "LANG=C: 1,5 was taken"
-    [ -n "$box" ] && xdotool windowactivate --sync "$box" key Return
-    sleep 0.3
-    DBUS_SESSION_BUS_ADDRESS="$bus" gdbus emit --session --object-path /org/freedesktop/locale1 \
-      --signal org.freedesktop.DBus.Properties.PropertiesChanged \
-      "'org.freedesktop.locale1'" "{'Locale': <['LANG=fr_FR.UTF-8']>}" "@as []" >/dev/null
-    sleep 0.5
-    xdotool windowactivate --sync "$main" key alt+c
-    sleep 1
-    expect "after the locale change to fr_FR: 1,5 is an amount" "$(boxes irg2008 | wc -l)" 0
-    type_amount 1.5
-    xdotool key alt+c
-    box=$(wait_box irg2008)
-    [ -n "$box" ] && pass "after the locale change: 1.5 is no amount" || fail "after the locale change: 1.5 was taken"
-    [ -n "$box" ] && xdotool windowactivate --sync "$box" key Return
-    sleep 0.3
+    sleep 1 # the watch starts after the first paint
+    amount_taken 1,5 && fail "LANG=C: 1,5 was taken" || pass "LANG=C: 1,5 is no amount"
+    forge LANG=fr_FR.UTF-8
+    amount_taken 1,5 && fail "a forged change to fr_FR was believed" || pass "a forged change is ignored: 1,5 is still no amount"
+    announce LANG=fr_FR.UTF-8
+    amount_taken 1,5 && pass "after the owner's change to fr_FR: 1,5 is an amount" || fail "after the owner's change: 1,5 is no amount"
+    amount_taken 1.5 && fail "after the change: 1.5 was taken" || pass "after the change: 1.5 is no amount"
     xdotool windowactivate --sync "$main" key alt+F4
     finish; expect "exit code 0" "$code" 0
+    exec 4>&-
+
+    # The user chose their own: fr_FR in their session, C.UTF-8 for the system.
+    locale_service LANG=C.UTF-8
+    start LOCPATH="$tmp/locale" LANG=fr_FR.UTF-8 IRG2008_LOCALE_BUS_ADDRESS="$bus" "$bin" || exit 1
+    sleep 1
+    amount_taken 30000,5 && pass "user fr_FR, system C.UTF-8: 30000,5 is an amount" || fail "user fr_FR: 30000,5 is no amount"
+    announce LANG=C.UTF-8
+    amount_taken 30000,5 && pass "a real change from the system leaves the user's choice: 30000,5 still an amount" ||
+      fail "the system's change replaced the user's separator"
+    forge LANG=C.UTF-8
+    amount_taken 30000,5 && pass "a forged change too: 30000,5 still an amount" || fail "a forged change replaced the user's separator"
+    xdotool windowactivate --sync "$main" key alt+F4
+    finish; expect "exit code 0" "$code" 0
+    exec 4>&-
   else
     fail "localedef could not build fr_FR.UTF-8 (package locales)"
   fi

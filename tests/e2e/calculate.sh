@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window as a person meets it: start-up, amounts typed and calculated by
-# key and by mouse, Effacer, the layout in pixels, a result too wide for its
-# band. The result band on screen is compared pixel for pixel with the same
+# key and by mouse, Effacer, the arrows in the field, the layout in pixels,
+# the widest result, for which the window grows and then shrinks back. The result band on screen is compared pixel for pixel with the same
 # band drawn by the program's own widgets on the same display.
 #   calculate.sh IRG2008 E2E_HELPER SCREENSHOT_DIR
 source "$(dirname "$0")/lib.sh"
@@ -13,8 +13,7 @@ render_bands start 0.00 600 600 2500 2500.0001 zero 0 48694 48694.0584 wide 2767
 start_app
 pointer_away
 expect "the title bar reads Form1" "$(xprop -id "$main" WM_NAME | sed 's/^[^=]*= //')" '"Form1"'
-expect "the client area is 273x192" \
-  "$(xwininfo -id "$main" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')" 273x192
+expect "the client area is 273x192" "$(client_size)" 273x192
 expect_band "at start the result reads 0.00" start
 cp "$tmp/now.png" "$tmp/start.png"
 cp "$tmp/root.png" "$tmp/start-root.png"
@@ -79,23 +78,57 @@ type_text 183980.1945
 keys alt+c
 expect_band "183980.1945 then Alt+C shows 48694.0584" 48694
 
-# --- a result wider than the band ------------------------------------------
+# --- the arrows in the field ----------------------------------------------
+keys ctrl+a
+type_text 1234
+keys Up
+type_text x
+expect "1234, Up, x gives 123x4: Up moves the caret as Left does" "$(field_text)" 123x4
+keys End Left Down
+type_text y
+expect "End, Left, Down, y gives 123x4y: Down moves as Right does" "$(field_text)" 123x4y
+keys End shift+Up shift+Up
+type_text z
+expect "Shift+Up twice, z gives 123xz: Shift+Up extends the selection" "$(field_text)" 123xz
+keys Home shift+Down shift+Down
+type_text w
+expect "Home, Shift+Down twice, w gives w3xz" "$(field_text)" w3xz
+
+# --- the widest result: the window grows to show it whole -----------------
+wide_w=$(identify -format %w "$tmp/want-wide.png")
 keys ctrl+a
 type_text 922337203685477.5807
 keys alt+c
-expect_band "922337203685477.5807 then Alt+C shows 276701161099143.2812, cut at the band's edge" wide
+expect_band "922337203685477.5807 then Alt+C shows 276701161099143.2812 whole" wide
 keep_window result-wide
 img=$tmp/now.png
-case " $(colours "$img" 272 123 1 20) " in
-  *" ff0000 "*) pass "the wide result's red text reaches the last client column 272" ;;
-  *) fail "the wide result does not reach the window's right edge: $(colours "$img" 272 123 1 20)" ;;
-esac
-expect "the window keeps its 273x192 client area" \
-  "$(xwininfo -id "$main" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')" 273x192
-client_origin
-crop "$tmp/start-root.png" $((cx + 273)) $((cy + 112)) 6 41 "$tmp/frame-before.png"
-crop "$tmp/root.png" $((cx + 273)) $((cy + 112)) 6 41 "$tmp/frame-after.png"
-expect "nothing is drawn right of the client area" "$(differing "$tmp/frame-before.png" "$tmp/frame-after.png")" 0
+[ "$wide_w" -gt 273 ] && pass "the widest result needs a wider band (${wide_w})" || fail "the wide band is only $wide_w wide"
+expect "the window grew to the band's width" "$(client_size)" "${wide_w}x192"
+expect "the window manager has the new fixed size" "$(size_hints)" "${wide_w}x192 ${wide_w}x192"
+right=$((wide_w - 3))
+for band in "title 3 36" "input 43 66" "result 115 35" "commands 156 30"; do
+  read -r name top rows <<<"$band"
+  expect "wide: the $name band's right bevel is at columns $right-$((wide_w - 1))" "$(colours "$img" "$right" "$top" 3 "$rows")" $shadow
+done
+expect "wide: the bands' top bevels run the whole width" "$(colours "$img" 3 112 $((wide_w - 6)) 3)" $light
+crop "$tmp/start.png" 0 153 270 39 "$tmp/commands-before.png"
+crop "$img" 0 153 270 39 "$tmp/commands-after.png"
+expect "wide: the command band's buttons are where they were" "$(differing "$tmp/commands-before.png" "$tmp/commands-after.png")" 0
+expect "wide: the field is where it was" "$(colours "$img" 161 50 1 18) / $(colours "$img" 162 50 1 18)" "ffffff / $shadow"
+click 45 171 # Effacer
+pointer_away
+expect_band "Effacer after the wide result shows 0" zero
+expect "Effacer brings the window back to 273x192" "$(client_size)" 273x192
+expect "and the window manager back to the designed fixed size" "$(size_hints)" "273x192 273x192"
+click 213 60 # the focus back in the field, as at start
+pointer_away
+shot back
+for part in "0 0 273 40" "0 153 273 39"; do
+  read -r x y w h <<<"$part"
+  crop "$tmp/start.png" "$x" "$y" "$w" "$h" "$tmp/part-before.png"
+  crop "$tmp/back.png" "$x" "$y" "$w" "$h" "$tmp/part-after.png"
+  expect "back to 273: rows $y-$((y + h - 1)) are as at start" "$(differing "$tmp/part-before.png" "$tmp/part-after.png")" 0
+done
 
 keys alt+F4
 poll 10 eval '! kill -0 $app 2>/dev/null' && pass "Alt+F4 closes the window" || fail "the window did not close on Alt+F4"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The window on a screen of 96 and of 120 pixels per inch, kept as
-# screenshots (dpi96.png, dpi120.png). Qt 6 ignores the X server's own
+# The window on a screen of 96, 120 and 144 pixels per inch, kept as
+# screenshots (dpi96.png, dpi120.png...), and the widest result at 120 and
+# 144: the window grows to show it whole, then comes back to its size. Qt 6 ignores the X server's own
 # resolution (Xvfb -dpi) and turns QT_FONT_DPI into a device pixel ratio
 # unless its high-DPI scaling is off; with it off, Qt reports 120 and the
 # window applies its own scaling.
@@ -8,6 +9,27 @@
 source "$(dirname "$0")/lib.sh"
 
 client_size() { xwininfo -id "$main" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}'; }
+# wide_round PPI W H: the widest tax, then Effacer, on a window of W x H.
+wide_round() {
+  local ppi=$1 w=$2 h=$3 wide_w
+  render_bands "wide$ppi" 276701161099143.2812 "zero$ppi" 0
+  wide_w=$(identify -format %w "$tmp/want-wide$ppi.png")
+  keys ctrl+a
+  type_text 922337203685477.5807
+  keys alt+c
+  expect_band "$ppi: the widest result shows whole" "wide$ppi"
+  keep_window "dpi$ppi-wide"
+  [ "$wide_w" -gt "$w" ] && pass "$ppi: the band grows ($w to $wide_w)" || fail "$ppi: the wide band is $wide_w, the window $w"
+  expect "$ppi: the window grows with it" "$(client_size)" "$wide_w $h"
+  expect "$ppi: the window manager has the new fixed size" "$(size_hints)" "${wide_w}x$h ${wide_w}x$h"
+  expect "$ppi: the result band's right bevel is at its new edge" \
+    "$(colours "$tmp/now.png" $((wide_w - 3)) $((h * 120 / 192)) 3 10)" 6a6864
+  click $((45 * w / 273)) $((171 * w / 273)) # Effacer
+  pointer_away
+  expect_band "$ppi: Effacer shows 0" "zero$ppi"
+  expect "$ppi: Effacer brings the window back to ${w}x$h" "$(client_size)" "$w $h"
+  expect "$ppi: and the fixed size with it" "$(size_hints)" "${w}x$h ${w}x$h"
+}
 # first_face_row IMAGE HEIGHT: the first row of the strip in button face under
 # the last band, looked for upwards from the bottom at column 100.
 first_face_row() {
@@ -59,5 +81,18 @@ type_text 18000
 keys alt+c
 expect_band "120: 18000 then Alt+C shows 600" 600at120
 keep_window dpi120-600
+wide_round 120 "$w" "$h"
 close_by_fermer 120
+
+start_display -dpi 144
+export QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=144
+expect "144: Qt sees 144 pixels per inch" "$("$helper" dpi 2>/dev/null | cut -d' ' -f1)" 144
+start_app
+pointer_away
+read -r w h < <(client_size)
+echo "     at 144 the client area is ${w}x$h"
+[ "$w" -gt 273 ] && pass "144: the window is scaled (${w}x$h)" || fail "144: the window is not scaled: ${w}x$h"
+keep_window dpi144
+wide_round 144 "$w" "$h"
+close_by_fermer 144
 finish_test

@@ -15,9 +15,25 @@
 //       takes the clipboard, prints "ready", waits for the next program to
 //       copy something and prints what it copied;
 //   e2e_helper dpi
-//       prints the logical pixels per inch Qt sees on the display.
+//       prints the logical pixels per inch Qt sees on the display;
+//   e2e_helper locale1 ADDRESS ENTRY...
+//       stands in for the system's locale service on the bus at ADDRESS:
+//       owns org.freedesktop.locale1, answers Get of its Locale property
+//       (the ENTRY list, such as LANG=C), prints "ready"; then each line
+//       read on standard input becomes the new Locale (entries separated by
+//       blanks) and is announced with PropertiesChanged;
+//   e2e_helper show N
+//       the calculator itself, started as a launcher would start it with
+//       the show command N (3 maximised, 7 minimised, others normal).
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QSocketNotifier>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -26,8 +42,10 @@
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <unistd.h>
 
 #include "ui/Unit1.h"
 #include "vcl/Application.h"
@@ -117,6 +135,54 @@ int OwnClipboard(QGuiApplication& app, const QString& text, const std::function<
     return app.exec();
 }
 
+// The locale service's stand-in: its Locale and the Get that reads it.
+class FakeLocale1 final : public QDBusVirtualObject {
+public:
+    QStringList locale;
+    QString introspect(const QString&) const override { return QString(); }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        if (message.member() != QLatin1String("Get"))
+            return false;
+        connection.send(message.createReply(QVariant::fromValue(QDBusVariant(locale))));
+        return true;
+    }
+};
+
+int Locale1(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QDBusConnection bus = QDBusConnection::connectToBus(QString::fromLocal8Bit(argv[2]), QStringLiteral("locale1"));
+    FakeLocale1 service;
+    for (int i = 3; i < argc; ++i)
+        service.locale << QString::fromLocal8Bit(argv[i]);
+    const QString path = QStringLiteral("/org/freedesktop/locale1");
+    if (!bus.registerVirtualObject(path, &service) || !bus.registerService(QStringLiteral("org.freedesktop.locale1"))) {
+        std::fprintf(stderr, "cannot own org.freedesktop.locale1: %s\n", qPrintable(bus.lastError().message()));
+        return 1;
+    }
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QByteArray pending;
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+        char buffer[4096];
+        const ssize_t n = ::read(0, buffer, sizeof buffer);
+        if (n <= 0) {
+            app.quit();
+            return;
+        }
+        pending.append(buffer, n);
+        for (qsizetype end; (end = pending.indexOf('\n')) >= 0; pending.remove(0, end + 1)) {
+            service.locale = QString::fromLocal8Bit(pending.left(end)).split(u' ', Qt::SkipEmptyParts);
+            QDBusMessage m = QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                        QStringLiteral("PropertiesChanged"));
+            m << QStringLiteral("org.freedesktop.locale1") << QVariantMap{{QStringLiteral("Locale"), service.locale}}
+              << QStringList();
+            bus.send(m);
+            Print(QStringLiteral("sent\n"));
+        }
+    });
+    Print(QStringLiteral("ready\n"));
+    return app.exec();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -146,6 +212,18 @@ int main(int argc, char** argv) {
         Print(QStringLiteral("%1 %2\n").arg(screen->logicalDotsPerInchY()).arg(screen->physicalDotsPerInchY()));
         return 0;
     }
-    std::fprintf(stderr, "usage: e2e_helper render OUT.png TEXT... | box OUT.png TEXTFILE | own FILE | next-copy | dpi\n");
+    if (std::strcmp(mode, "locale1") == 0 && argc >= 3)
+        return Locale1(argc, argv);
+    if (std::strcmp(mode, "show") == 0 && argc == 3) {
+        const int command = std::atoi(argv[2]);
+        int one = 1;
+        vcl::TApplication::StartUp(one, argv);
+        vcl::TApplication::SetStartupShowCommand(command);
+        vcl::Application->Initialize();
+        vcl::Application->CreateForm(Form1);
+        vcl::Application->Run();
+        vcl::TApplication::Exit();
+    }
+    std::fprintf(stderr, "usage: e2e_helper render OUT.png TEXT... | box OUT.png TEXTFILE | own FILE | next-copy | dpi | locale1 ADDRESS ENTRY... | show N\n");
     return 2;
 }

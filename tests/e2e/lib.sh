@@ -48,6 +48,10 @@ start_app() {
   poll 10 eval '[ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ]' ||
     { echo "FAIL - Form1 appeared but never became the active window"; exit 1; }
 }
+# client_size: the client area's size as WxH.
+client_size() { xwininfo -id "$main" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+# size_hints: the minimum and maximum sizes the window manager is given.
+size_hints() { xprop -id "$main" WM_NORMAL_HINTS | awk '/minimum size/ {m=$(NF-2) "x" $NF} /maximum size/ {x=$(NF-2) "x" $NF} END {print m, x}'; }
 # The client area's place on the screen: cx cy.
 client_origin() {
   read -r cx cy < <(xwininfo -id "$main" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
@@ -131,7 +135,7 @@ colours() {
 }
 # render_bands NAME TEXT [NAME TEXT...]: the result band as the program's own
 # widgets draw it on this display with Label3 showing TEXT, as
-# $tmp/want-NAME.png.
+# $tmp/want-NAME.png (as wide as the window grows for TEXT).
 render_bands() {
   local args=()
   while [ $# -ge 2 ]; do args+=("$tmp/want-$1.png" "$2"); shift 2; done
@@ -141,7 +145,9 @@ render_bands() {
 # band_is NAME: the band on screen equals $tmp/want-NAME.png.
 band_is() {
   local x y w h
-  read -r x y w h <"$tmp/band-place"
+  read -r x y _ _ <"$tmp/band-place"
+  # A wide result widens the band: its size is the picture's.
+  read -r w h < <(identify -format '%w %h' "$tmp/want-$1.png")
   shot now
   crop "$tmp/now.png" "$x" "$y" "$w" "$h" "$tmp/band.png"
   [ "$(differing "$tmp/band.png" "$tmp/want-$1.png")" = 0 ]

@@ -5,6 +5,9 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QImage>
 #include <QMessageBox>
 #include <QPointer>
@@ -260,6 +263,13 @@ private slots:
         row("BitBtn2", "A-Right", "BitBtn2", "20000", "0.00");
         row("BitBtn2", "A-Left", "BitBtn2", "20000", "0.00");
         row("Edit1", "Right Down Up Left", "Edit1", "20000", "0.00");
+        // In the field Up moves the caret as Left does and Down as Right,
+        // Shift extending the selection.
+        row("Edit1", "Right Up 7", "Edit1", "200070", "0.00");
+        row("Edit1", "Right Up Up Down 7", "Edit1", "200070", "0.00");
+        row("Edit1", "Right S-Up S-Up 7", "Edit1", "2007", "0.00");
+        row("Edit1", "Right Left Left S-Down 7", "Edit1", "20070", "0.00");
+        row("Edit1", "Right Left Left Left S-Down S-Up 7", "Edit1", "207000", "0.00");
         // Arriving by keyboard selects the whole field, so typing replaces it.
         row("BitBtn1", "Left 7", "Edit1", "7", "0.00");
         row("BitBtn4", "Tab 7", "Edit1", "7", "0.00");
@@ -362,13 +372,14 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("focus");
         QTest::addColumn<QString>("box");
-        const QString bad = QStringLiteral("'12a' n'est pas une valeur en virgule flottante correcte.");
+        // The box isolates the quoted text (U+2068 … U+2069).
+        const QString bad = QStringLiteral("'\u206812a\u2069' n'est pas une valeur en virgule flottante correcte.");
         QTest::newRow("12a, Alt+C in the field") << "12a" << "A-C" << "Edit1" << bad;
         QTest::newRow("12a, Enter on Calcul") << "12a" << "Tab Enter" << "BitBtn1" << bad;
         QTest::newRow("12a, Space on Calcul") << "12a" << "Tab Space" << "BitBtn1" << bad;
         QTest::newRow("12a, c on Effacer") << "12a" << "Tab Tab c" << "BitBtn2" << bad;
         QTest::newRow("empty, Alt+C") << "" << "A-C" << "Edit1"
-                                      << "'' n'est pas une valeur en virgule flottante correcte.";
+                                      << QStringLiteral("'\u2068\u2069' n'est pas une valeur en virgule flottante correcte.");
     }
 
     void errorLeavesWindowAsItWas() {
@@ -390,19 +401,87 @@ private slots:
         }
     }
 
-    void pastedHugeTextGivesTheError() {
-        const QString huge(100000, u'9');
+    // The field holds up to 10000 characters; a text that is no amount gives
+    // the error, and the field keeps all of it.
+    void longestTextGivesTheError() {
+        const QString longest(vcl::TEdit::kTextLimit, u'9');
         Form1->Edit1->selectAll();
-        Form1->Edit1->insert(huge);
-        QCOMPARE(Form1->Edit1->Text().size(), huge.size());
+        Form1->Edit1->insert(longest);
+        QCOMPARE(Form1->Edit1->Text(), longest);
         Form1->Label3->SetCaption(QStringLiteral("600"));
         Press("A-C");
         QTRY_COMPARE(boxes_.texts.size(), 1);
-        QCOMPARE(Form1->Edit1->Text(), huge);
+        QCOMPARE(Form1->Edit1->Text(), longest);
         QCOMPARE(Form1->Label3->Caption(), QStringLiteral("600"));
         QTRY_VERIFY(Form1->isActiveWindow());
         Press("A-C");
         QTRY_COMPARE(boxes_.texts.size(), 2);
+    }
+
+    // Anything that would make the text longer is refused whole, with a box
+    // that says so; the field keeps its text, caret and selection.
+    void tooLongIsRefusedWhole_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("before");
+        QTest::newRow("Ctrl+V of 100000 over a selection") << "ctrl+v" << 5;
+        QTest::newRow("Shift+Insert of 100000") << "shift+insert" << 5;
+        QTest::newRow("insert of 100000") << "insert" << 5;
+        QTest::newRow("Paste in the context menu, 100000") << "menu" << 5;
+        QTest::newRow("one key typed at the limit") << "type" << vcl::TEdit::kTextLimit;
+        QTest::newRow("Ctrl+V of 2 at the limit") << "ctrl+v short" << vcl::TEdit::kTextLimit - 1;
+        QTest::newRow("insert of 100 close to the limit") << "insert short" << vcl::TEdit::kTextLimit - 50;
+    }
+    void tooLongIsRefusedWhole() {
+        QFETCH(QString, way);
+        QFETCH(int, before);
+        const QString text(before, u'1');
+        Form1->Edit1->SetText(text);
+        Form1->Edit1->setCursorPosition(2);
+        Form1->Edit1->setFocus(Qt::OtherFocusReason);
+        const QString pasted = way == "ctrl+v short" ? QStringLiteral("22")
+                               : way == "insert short" ? QString(100, u'2')
+                                                       : QString(100000, u'2');
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(pasted);
+        if (way.startsWith("ctrl+v"))
+            QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
+        else if (way == "shift+insert")
+            QTest::keyClick(Form1->Edit1, Qt::Key_Insert, Qt::ShiftModifier);
+        else if (way.startsWith("insert"))
+            Form1->Edit1->insert(pasted);
+        else if (way == "menu") {
+            QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(5, 5));
+            QApplication::sendEvent(Form1->Edit1, &menuEvent);
+            QMenu* menu = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* m = qobject_cast<QMenu*>(w); m != nullptr && m->isVisible())
+                    menu = m;
+            QVERIFY(menu != nullptr);
+            QAction* paste = nullptr;
+            for (QAction* action : menu->actions())
+                if (action->text().endsWith(QStringLiteral("\tCtrl+V")))
+                    paste = action;
+            QVERIFY(paste != nullptr && paste->isEnabled());
+            paste->trigger();
+            menu->close();
+        }
+        else
+            QTest::keyClick(Form1->Edit1, Qt::Key_7);
+        QCOMPARE(Form1->Edit1->Text().size(), text.size());
+        QCOMPARE(Form1->Edit1->Text(), text);
+        QCOMPARE(Form1->Edit1->cursorPosition(), 2);
+        QTRY_COMPARE(boxes_.texts.size(), 1);
+        QCOMPARE(boxes_.texts.first(),
+                 QStringLiteral("Texte trop long : le champ accepte au plus 10000 caractères, il reste tel qu'il était."));
+        QTRY_VERIFY(Form1->isActiveWindow());
+        // A paste that fits goes in whole.
+        Form1->Edit1->SetText(QStringLiteral("5"));
+        Form1->Edit1->selectAll();
+        clipboard->setText(QString(vcl::TEdit::kTextLimit, u'3'));
+        QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Form1->Edit1->Text().size(), vcl::TEdit::kTextLimit);
+        QTest::qWait(50);
+        QCOMPARE(boxes_.texts.size(), 1);
     }
 
     void effacerTwice() {
@@ -627,12 +706,68 @@ private slots:
         QVERIFY(red);
         // The label's background is the band's.
         QCOMPARE(at(Form1->Label3->x() + Form1->Label3->width() - 1, Form1->Label3->y()), QColor(Qt::white));
-        // A wide result covers the right bevel and is cut at the band's edge.
-        Form1->Label3->SetCaption(QStringLiteral("276701161099143.2812"));
-        QVERIFY(Form1->Label3->width() > 78);
-        image = Form1->grab().toImage();
-        QVERIFY(image.save(QStringLiteral("form1-wide-result.png")));
-        QCOMPARE(image.pixelColor(272, 112 + 12), QColor(Qt::white));
+    }
+
+    // A result wider than its band makes the window just wide enough to show
+    // it whole inside the band's bevel, every band spanning it, every control
+    // in its place; a result that fits again brings back the very pixels of
+    // the designed window.
+    void wideResultWidensTheWindow_data() {
+        QTest::addColumn<int>("ppi");
+        QTest::newRow("96") << 96;
+        QTest::newRow("120") << 120;
+        QTest::newRow("144") << 144;
+    }
+    void wideResultWidensTheWindow() {
+        QFETCH(int, ppi);
+        vcl::SetScreenPixelsPerInch(ppi);
+        std::unique_ptr<TForm1> form;
+        try {
+            form = std::make_unique<TForm1>(nullptr);
+        } catch (...) {
+            vcl::SetScreenPixelsPerInch(0);
+            QFAIL("the form did not build");
+        }
+        vcl::SetScreenPixelsPerInch(0);
+        const QSize designed = form->size();
+        auto geometries = [&] {
+            QList<QRect> list;
+            for (QWidget* w : form->findChildren<QWidget*>())
+                if (!qobject_cast<vcl::TPanel*>(w) && w != form->Label3)
+                    list.append(w->geometry());
+            return list;
+        };
+        const QList<QRect> places = geometries();
+        form->Label3->SetCaption(QStringLiteral("1000"));
+        const QImage fits = form->grab().toImage();
+
+        form->Label3->SetCaption(QStringLiteral("276701161099143.2812"));
+        const int right = form->Label3->x() + form->Label3->width();
+        QVERIFY(right > designed.width());
+        QCOMPARE(form->size(), QSize(right + 3, designed.height()));
+        QCOMPARE(form->minimumSize(), form->maximumSize());
+        for (vcl::TPanel* band : {form->Panel1, form->Panel2, form->Panel4, form->Panel5})
+            QCOMPARE(band->geometry(), QRect(0, band->y(), form->width(), band->height()));
+        QCOMPARE(geometries(), places);
+        const QImage wide = form->grab().toImage();
+        QVERIFY(wide.save(QStringLiteral("form1-wide-result-%1dpi.png").arg(ppi)));
+        const int y = form->Panel4->y() + form->Panel4->height() / 2;
+        for (int x = form->width() - 3; x < form->width(); ++x)
+            QCOMPARE(wide.pixelColor(x, y), vcl::ColorToQColor(vcl::clBtnShadow));
+        // The text's last red pixel lies left of the bevel.
+        int lastRed = -1;
+        for (int x = 0; x < form->width(); ++x)
+            for (int yy = form->Label3->y(); yy < form->Label3->y() + form->Label3->height(); ++yy)
+                if (const QColor c = wide.pixelColor(x, form->Panel4->y() + yy); c.red() > 200 && c.green() < 80)
+                    lastRed = x;
+        QVERIFY(lastRed > designed.width() && lastRed < form->width() - 3);
+
+        // Back: Effacer's "0", or any result that fits.
+        form->Label3->SetCaption(QStringLiteral("0"));
+        QCOMPARE(form->size(), designed);
+        form->Label3->SetCaption(QStringLiteral("1000"));
+        QCOMPARE(form->grab().toImage(), fits);
+        QCOMPARE(geometries(), places);
     }
 
     // Last: it ends the main loop's life.

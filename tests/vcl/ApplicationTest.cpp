@@ -11,6 +11,9 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -137,7 +140,24 @@ public:
     };
 };
 
-const QString k12a = QStringLiteral("'12a' n'est pas une valeur en virgule flottante correcte.");
+// Stands in for the system's locale service: answers Get of its Locale.
+class FakeLocale1 : public QDBusVirtualObject {
+public:
+    explicit FakeLocale1(QStringList locale) : locale_(std::move(locale)) {}
+    QString introspect(const QString&) const override { return QString(); }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        if (message.member() != QLatin1String("Get"))
+            return false;
+        connection.send(message.createReply(QVariant::fromValue(QDBusVariant(locale_))));
+        return true;
+    }
+
+private:
+    QStringList locale_;
+};
+
+// The quoted text is isolated (U+2068 … U+2069) inside its apostrophes.
+const QString k12a = QStringLiteral("'\u206812a\u2069' n'est pas une valeur en virgule flottante correcte.");
 
 } // namespace
 
@@ -195,7 +215,19 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("12a") << 0 << QByteArray("'12a' n'est pas une valeur en virgule flottante correcte") << k12a;
         QTest::newRow("empty field") << 0 << QByteArray("'' n'est pas une valeur en virgule flottante correcte")
-                                     << "'' n'est pas une valeur en virgule flottante correcte.";
+                                     << QStringLiteral("'\u2068\u2069' n'est pas une valeur en virgule flottante correcte.");
+        QTest::newRow("right-to-left override quoted")
+            << 0 << QByteArray("'\u202E12a' n'est pas une valeur")
+            << QStringLiteral("'\u2068\u202E12a\u2069' n'est pas une valeur.");
+        QTest::newRow("quoted isolate end matched")
+            << 0 << QByteArray("'a\u2069\u202Eb' n'est pas une valeur")
+            << QStringLiteral("'\u2068\u2068a\u2069\u202Eb\u2069' n'est pas une valeur.");
+        QTest::newRow("quoted isolate left open is closed")
+            << 0 << QByteArray("'\u2067ab c' n'est pas une valeur")
+            << QStringLiteral("'\u2068\u2067ab c\u2069\u2069' n'est pas une valeur.");
+        QTest::newRow("quote with apostrophes and blanks")
+            << 0 << QByteArray("'l'a' b' n'est pas") << QStringLiteral("'\u2068l'a' b\u2069' n'est pas.");
+        QTest::newRow("quoted text alone ends in '") << 0 << QByteArray("'x'") << QStringLiteral("'\u2068x\u2069'");
         QTest::newRow("ends in .") << 0 << QByteArray("Fini.") << "Fini.";
         QTest::newRow("ends in )") << 0 << QByteArray("Valeur (x)") << "Valeur (x)";
         QTest::newRow("ends in '") << 0 << QByteArray("Valeur 'x'") << "Valeur 'x'";
@@ -205,7 +237,8 @@ private slots:
         QTest::newRow("ends in é") << 0 << QByteArray("Ressource TForm1 non trouvée")
                                    << QStringLiteral("Ressource TForm1 non trouvée.");
         QTest::newRow("empty message") << 0 << QByteArray() << "";
-        QTest::newRow("markup shown as typed") << 0 << QByteArray("'<b>1</b>' faux") << "'<b>1</b>' faux.";
+        QTest::newRow("markup shown as typed") << 0 << QByteArray("'<b>1</b>' faux")
+                                               << QStringLiteral("'\u2068<b>1</b>\u2069' faux.");
         QTest::newRow("std::runtime_error") << 1 << QByteArray("boom") << "boom.";
         QTest::newRow("throw 42") << 2 << QByteArray() << "Erreur inconnue.";
     }
@@ -246,15 +279,32 @@ private slots:
         QCOMPARE(catcher_.seen.size(), 1);
         const QString text = catcher_.seen.first().text;
         QVERIFY2(text.size() < 1000, qPrintable(QString::number(text.size())));
-        QVERIFY(text.startsWith(QStringLiteral("'777")));
-        QVERIFY(text.endsWith(QStringLiteral("' n'est pas une valeur.")));
+        QVERIFY(text.startsWith(QStringLiteral("'\u2068777")));
+        QVERIFY(text.endsWith(QStringLiteral("\u2069' n'est pas une valeur.")));
         QVERIFY(text.contains(QChar(0x2026)));
         QString withoutBreaks = text;
         withoutBreaks.remove(QChar(0x200B));
         for (const QString& run : withoutBreaks.split(QChar(0x2026)))
             QVERIFY(run.size() <= 300 + 30);
         QVERIFY(text.contains(QChar(0x200B)));
-        QCOMPARE(vcl::TApplication::ErrorBoxText(k12a), k12a);
+        QCOMPARE(vcl::TApplication::ErrorBoxText(
+                     QStringLiteral("'12a' n'est pas une valeur en virgule flottante correcte.")),
+                 k12a);
+    }
+
+    // A right-to-left override in the quoted text turns only the quoted text
+    // round: the box reads as the one for the text shown the same way.
+    void quotedOverrideStaysInsideTheQuote() {
+        auto drawn = [](const QString& message) {
+            QLabel label(vcl::TApplication::ErrorBoxText(message));
+            label.setTextFormat(Qt::PlainText);
+            label.adjustSize();
+            return label.grab().toImage();
+        };
+        const QString tail = QStringLiteral("' n'est pas une valeur en virgule flottante correcte.");
+        const QImage overridden = drawn(QStringLiteral("'\u202E12a") + tail);
+        QCOMPARE(overridden, drawn(QStringLiteral("'a21") + tail));
+        QVERIFY(overridden != drawn(QStringLiteral("'12a") + tail));
     }
 
     // Every way an event reaches our code: the box comes once, the loop goes
@@ -351,7 +401,9 @@ private slots:
         vcl::TApplication::SetStartupShowCommand(10);
 
         QCOMPARE(form->isVisible(), shown);
-        QCOMPARE(owner->isMinimized(), !shown);
+        // Minimised once the window system has mapped the taskbar entry.
+        QTRY_COMPARE(owner->isMinimized(), !shown);
+        QCOMPARE(form->isVisible(), shown);
         QCOMPARE(form->isMaximized(), maximised);
         if (shown) {
             QVERIFY(QTest::qWaitForWindowActive(form));
@@ -443,8 +495,23 @@ private slots:
         QVERIFY(text.endsWith(QLatin1Char('x')));
     }
 
-    // The watcher on a private bus: the locale1 notice is read, others are not.
+    // The watcher on a private bus, with a stand-in for the locale service:
+    // only the notices of the name's current owner count, and only while the
+    // user's own locale was the system's.
+    void localeWatcher_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("system");
+        QTest::addColumn<bool>("follows");
+        QTest::newRow("user C, system C") << "C" << "LANG=C" << true;
+        QTest::newRow("user fr_FR.utf8, system LANG=fr_FR.UTF-8") << "fr_FR.utf8" << "LANG=fr_FR.UTF-8" << true;
+        QTest::newRow("user C, system without locale") << "C" << "" << true;
+        QTest::newRow("user fr_FR.UTF-8, system C.UTF-8") << "fr_FR.UTF-8" << "LANG=C.UTF-8" << false;
+        QTest::newRow("user C, system LC_NUMERIC=de_DE") << "C" << "LC_NUMERIC=de_DE.UTF-8" << false;
+    }
     void localeWatcher() {
+        QFETCH(QString, user);
+        QFETCH(QString, system);
+        QFETCH(bool, follows);
         QProcess daemon;
         daemon.start(QStringLiteral("dbus-daemon"),
                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
@@ -452,48 +519,83 @@ private slots:
             QSKIP("dbus-daemon is not installed");
         QVERIFY(daemon.waitForReadyRead(5000));
         const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+        const QStringList names{"listen", "owner", "forger", "owner2"};
         {
-            QDBusConnection listen = QDBusConnection::connectToBus(address, QStringLiteral("listen"));
-            QDBusConnection emitter = QDBusConnection::connectToBus(address, QStringLiteral("emit"));
-            QVERIFY(listen.isConnected());
-            vcl::TLocaleWatcher watcher(listen);
+            auto bus = [&](const QString& name) { return QDBusConnection::connectToBus(address, name); };
+            QDBusConnection listen = bus("listen"), owner = bus("owner"), forger = bus("forger"), owner2 = bus("owner2");
+            QVERIFY(listen.isConnected() && owner.isConnected() && forger.isConnected() && owner2.isConnected());
+            FakeLocale1 service(system.isEmpty() ? QStringList() : QStringList{system});
+            QVERIFY(owner.registerVirtualObject(QStringLiteral("/org/freedesktop/locale1"), &service));
+            QVERIFY(owner.registerService(QStringLiteral("org.freedesktop.locale1")));
+
+            vcl::TLocaleWatcher watcher(listen, user);
             QVERIFY(watcher.Listening());
+            QTRY_VERIFY(watcher.SystemLocaleKnown());
+            QCOMPARE(watcher.Owner(), owner.baseService());
+            QCOMPARE(watcher.Following(), follows);
             QSignalSpy spy(&watcher, &vcl::TLocaleWatcher::LocaleChanged);
-            // The match rule goes out without waiting for its answer; a round
-            // trip on the same connection makes sure the bus has it before
-            // the other connection emits.
+            // The match rules go out without waiting for their answer; a round
+            // trip on the same connection makes sure the bus has them.
             const QDBusMessage ping =
                 QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
                                                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"));
             QCOMPARE(listen.call(ping).type(), QDBusMessage::ReplyMessage);
 
-            auto notice = [&](const QString& interfaceName, const QStringList& locale) {
+            auto notice = [&](QDBusConnection& from, const QString& interfaceName, const QStringList& locale) {
                 QDBusMessage m = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/locale1"),
                                                             QStringLiteral("org.freedesktop.DBus.Properties"),
                                                             QStringLiteral("PropertiesChanged"));
                 m << interfaceName << QVariantMap{{QStringLiteral("Locale"), locale}} << QStringList();
-                QVERIFY(emitter.send(m));
+                QVERIFY(from.send(m));
+                // Delivered in order: once this answer is back, the notice was seen.
+                QCOMPARE(from.call(ping).type(), QDBusMessage::ReplyMessage);
+                QCOMPARE(listen.call(ping).type(), QDBusMessage::ReplyMessage);
+                QTest::qWait(50);
             };
-            notice(QStringLiteral("org.freedesktop.hostname1"), {QStringLiteral("LANG=de_DE.UTF-8")});
-            notice(QStringLiteral("org.freedesktop.locale1"),
-                   {QStringLiteral("LANG=fr_FR.UTF-8"), QStringLiteral("LC_NUMERIC=de_DE.UTF-8"),
-                    QStringLiteral("LC_TIME=C")});
-            QTRY_COMPARE(spy.size(), 1);
-            QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("de_DE.UTF-8"));
-            QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("fr_FR.UTF-8"));
-            notice(QStringLiteral("org.freedesktop.locale1"), {QStringLiteral("LANG=ar_DZ.UTF-8")});
-            QTRY_COMPARE(spy.size(), 2);
-            QCOMPARE(spy.at(1).at(0).toString(), QString());
-            QCOMPARE(spy.at(1).at(1).toString(), QStringLiteral("ar_DZ.UTF-8"));
+            const QString locale1 = QStringLiteral("org.freedesktop.locale1");
+            // A forged notice, from a connection that does not own the name.
+            notice(forger, locale1, {QStringLiteral("LANG=de_DE.UTF-8")});
+            QCOMPARE(spy.size(), 0);
+            // Another service's notice from the owner.
+            notice(owner, QStringLiteral("org.freedesktop.hostname1"), {QStringLiteral("LANG=de_DE.UTF-8")});
+            QCOMPARE(spy.size(), 0);
+            notice(owner, locale1,
+                   {QStringLiteral("LANG=fr_FR.UTF-8"), QStringLiteral("LC_NUMERIC=de_DE.UTF-8"), QStringLiteral("LC_TIME=C")});
+            QTRY_COMPARE(spy.size(), follows ? 1 : 0);
+            if (follows) {
+                QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("de_DE.UTF-8"));
+                QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("fr_FR.UTF-8"));
+            }
+            // The name changes hands: the old owner is not believed any more.
+            QVERIFY(owner.unregisterService(locale1));
+            QVERIFY(owner2.registerVirtualObject(QStringLiteral("/org/freedesktop/locale1"), &service));
+            QVERIFY(owner2.registerService(locale1));
+            QTRY_COMPARE(watcher.Owner(), owner2.baseService());
+            notice(owner, locale1, {QStringLiteral("LANG=de_DE.UTF-8")});
+            QCOMPARE(spy.size(), follows ? 1 : 0);
+            notice(owner2, locale1, {QStringLiteral("LANG=ar_DZ.UTF-8")});
+            QTRY_COMPARE(spy.size(), follows ? 2 : 0);
+            if (follows) {
+                QCOMPARE(spy.at(1).at(0).toString(), QString());
+                QCOMPARE(spy.at(1).at(1).toString(), QStringLiteral("ar_DZ.UTF-8"));
+            }
+            owner2.unregisterObject(QStringLiteral("/org/freedesktop/locale1"));
+            owner.unregisterObject(QStringLiteral("/org/freedesktop/locale1"));
         }
-        QDBusConnection::disconnectFromBus(QStringLiteral("listen"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("emit"));
+        for (const QString& name : names)
+            QDBusConnection::disconnectFromBus(name);
         daemon.terminate();
         daemon.waitForFinished(5000);
+    }
 
+    void localeWatcherWithoutBusOrService() {
         // No bus: nothing to listen to, and no error.
-        vcl::TLocaleWatcher none(QDBusConnection(QStringLiteral("no such bus")));
+        vcl::TLocaleWatcher none(QDBusConnection(QStringLiteral("no such bus")), QStringLiteral("C"));
         QVERIFY(!none.Listening());
+        QVERIFY(vcl::TLocaleWatcher::SameLocale("", "POSIX"));
+        QVERIFY(vcl::TLocaleWatcher::SameLocale("fr_FR.UTF-8@euro", "fr_FR.utf8@euro"));
+        QVERIFY(!vcl::TLocaleWatcher::SameLocale("C", "C.UTF-8"));
+        QVERIFY(!vcl::TLocaleWatcher::SameLocale("fr_FR.UTF-8", "fr_BE.UTF-8"));
     }
 
     // Last: SIGTERM while the error box is open ends every loop, the box's too.
