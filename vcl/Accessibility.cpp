@@ -114,13 +114,17 @@ public:
     }
 };
 
-// The error box: an alert whose description is its message.
+// The error box: an alert whose description is its message. The message as
+// raised, when the box has it: what the box lays out carries invisible marks
+// (isolates, break opportunities) that a screen reader has no use for.
 class TAccessibleMessageBox : public QAccessibleWidget {
 public:
     explicit TAccessibleMessageBox(QMessageBox* box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
     QString text(QAccessible::Text which) const override {
-        if (which == QAccessible::Description)
-            return static_cast<QMessageBox*>(widget())->text();
+        if (which == QAccessible::Description) {
+            const QString message = widget()->accessibleDescription();
+            return message.isEmpty() ? static_cast<QMessageBox*>(widget())->text() : message;
+        }
         return QAccessibleWidget::text(which);
     }
 };

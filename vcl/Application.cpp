@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSessionManager>
@@ -556,6 +557,9 @@ void TApplication::ShowErrorBox(const QString& text) {
     QPointer<QMessageBox> box =
         new QMessageBox(QMessageBox::Critical, d_->title, ErrorBoxText(text), QMessageBox::Ok, parent);
     box->setTextFormat(Qt::PlainText);
+    box->setAccessibleDescription(text);
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        label->setAccessibleName(text);
     box->setWindowModality(Qt::ApplicationModal);
     box->exec();
     delete box.data();
