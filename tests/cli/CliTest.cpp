@@ -220,10 +220,11 @@ TEST(Cli, StandardInputLines) {
         {"CR LF empty line", "\r\n", "\n", Message(1, ""), 1},
         {"bad lines in the middle", "18000\n1,5\n20000\nx\n22500\n", "600\n\n1000\n\n1500\n",
          Message(2, "1,5") + Message(4, "x"), 1},
+        // Control bytes are quoted as escapes: they cannot move the terminal's cursor.
         {"spaces kept, tabs rejected", "  18000  \n\t18000\n- 5\n", "600\n\n\n",
-         Message(2, "\t18000") + Message(3, "- 5"), 1},
-        {"lone CR at the end is data", "18000\r", "\n", Message(1, "18000\r"), 1},
-        {"CR inside a line is data", "18\r000\n", "\n", Message(1, "18\r000"), 1},
+         Message(2, "\\t18000") + Message(3, "- 5"), 1},
+        {"lone CR at the end is data", "18000\r", "\n", Message(1, "18000\\r"), 1},
+        {"CR inside a line is data", "18\r000\n", "\n", Message(1, "18\\r000"), 1},
         {"spaces only", "   \n", "\n", Message(1, "   "), 1},
     };
     for (const auto& c : cases) {
@@ -316,7 +317,8 @@ TEST(Cli, WriteErrorIsReported) {
     EXPECT_NE(r.err.find("irg2008-cli: write error on standard output: "), std::string::npos) << r.err;
 }
 
-TEST(Cli, ClosedPipeIsReportedNotASignal) {
+// The reader stopped on purpose (| head -1): no message, the output status.
+TEST(Cli, ClosedPipeEndsQuietly) {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     ::close(fds[0]);
@@ -325,7 +327,7 @@ TEST(Cli, ClosedPipeIsReportedNotASignal) {
     const Outcome r = RunCli({"18000"}, {}, {"LC_ALL=C"}, path.c_str());
     ::close(fds[1]);
     EXPECT_EQ(r.status, 3);
-    EXPECT_NE(r.err.find("write error on standard output"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, "");
 }
 
 // Lines cut by the reading blocks, and lines far longer than a block.
