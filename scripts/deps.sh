@@ -14,6 +14,8 @@ packages=(
   fonts-liberation xvfb xauth xdotool x11-utils openbox imagemagick
   fonts-dejavu-core  # the window manager's menus, laid out as the tests expect
   dbus dbus-daemon libglib2.0-bin locales
+  # the batch tool: message catalogues; its spreadsheet test; its benchmark
+  gettext libreoffice-calc-nogui miller time
   # packaging
   dpkg-dev file desktop-file-utils appstream
 )
