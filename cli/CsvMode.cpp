@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -152,6 +153,7 @@ int CsvRun::File(std::string_view argument) {
         bool header = false;
         if (!ResolveColumns(record, header))
             return kUsageError;
+        reader.SetFieldLimit(std::max(amount_.index, compute_ ? 0 : recorded_.index) + 1);
         if (!header) {
             Row(record);
         } else if (compute_) {

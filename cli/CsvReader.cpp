@@ -72,8 +72,9 @@ bool CsvReader::Next(CsvRecord& record) {
     bool inQuotes = false;
     std::uint64_t breaks = 0;
 
-    auto pushField = [&](std::size_t fieldEnd) {
-        if (!record.tooLong)
+    std::size_t seen = 0; // fields ended so far
+    auto pushField = [&](std::size_t fieldEnd) __attribute__((always_inline)) {
+        if (seen++ < fieldLimit_ && !record.tooLong)
             record.fields.push_back({static_cast<std::size_t>(fieldStart) - begin_, fieldEnd - begin_, fieldQuoted});
     };
 
@@ -97,8 +98,13 @@ bool CsvReader::Next(CsvRecord& record) {
                 }
                 continue;
             }
-            while (scan < end_ && !special_[static_cast<unsigned char>(b[scan])])
-                ++scan;
+            {
+                const auto* p = reinterpret_cast<const unsigned char*>(b) + scan;
+                const auto* const stop = reinterpret_cast<const unsigned char*>(b) + end_;
+                while (p != stop && !special_[*p])
+                    ++p;
+                scan = static_cast<std::size_t>(p - reinterpret_cast<const unsigned char*>(b));
+            }
             if (scan == end_)
                 break;
             const char c = b[scan];

@@ -57,6 +57,9 @@ public:
     std::string_view Peek();
     bool HadBom() const noexcept { return hadBom_; }
     void SetDelimiter(char delimiter) noexcept;
+    // Keep the places of the first n fields of each record only (the rest are
+    // still read); fields.size() is then at most n.
+    void SetFieldLimit(std::size_t n) noexcept { fieldLimit_ = n; }
 
     // The next record; false at the end of the input or after a read error.
     bool Next(CsvRecord& record);
@@ -82,6 +85,7 @@ private:
     bool started_ = false;
     bool hadBom_ = false;
     char delimiter_ = ';';
+    std::size_t fieldLimit_ = static_cast<std::size_t>(-1);
     bool special_[256] = {};
     std::uint64_t line_ = 1;
 };

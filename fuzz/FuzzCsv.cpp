@@ -5,6 +5,7 @@
 // The first byte picks the delimiter, the decimal separator, how many bytes
 // each read gives and the reader's limits (small, so that long records and
 // block boundaries come up with small inputs); the rest is the file.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -156,6 +157,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cli::CsvReader reader(source, [&](std::string_view bytes) { copy.append(bytes); }, {block, maxRecord});
     reader.Peek();
     reader.SetDelimiter(delimiter);
+    // Inputs of an even size keep the places of the first two fields only.
+    const std::size_t fieldLimit = size % 2 == 0 ? 2 : static_cast<std::size_t>(-1);
+    reader.SetFieldLimit(fieldLimit);
     if (reader.HadBom())
         copy += "\xEF\xBB\xBF";
     const std::string_view body = input.substr(reader.HadBom() ? 3 : 0);
@@ -176,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         Check(record.unterminated == ref.unterminated);
-        Check(record.fields.size() == ref.fields.size());
+        Check(record.fields.size() == std::min(fieldLimit, ref.fields.size()));
         for (std::size_t i = 0; i < record.fields.size(); ++i) {
             const cli::CsvField& field = record.fields[i];
             Check(field.begin <= field.end && field.end <= record.raw.size());
