@@ -141,6 +141,8 @@ TEST(Cli, StandardInputLines) {
         {"lone CR at the end is data", "18000\r", "\n", Message(1, "18000\\r"), 1},
         {"CR inside a line is data", "18\r000\n", "\n", Message(1, "18\\r000"), 1},
         {"spaces only", "   \n", "\n", Message(1, "   "), 1},
+        {"escape sequence shown escaped", "\x1b[2J\n18000\n", "\n600\n", Message(1, "\\x1B[2J"), 1},
+        {"NUL inside a line is no amount", std::string("18000\0GARBAGE\n", 14), "\n", Message(1, "18000\\0GARBAGE"), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,10 +201,13 @@ TEST(Cli, HelpAndVersion) {
     EXPECT_EQ(help.out.rfind("Usage: irg2008-cli [--separator C] [--with-amount] [AMOUNT...]\n", 0), 0u);
     EXPECT_EQ(help.err, "");
 
-    const Outcome version = RunCli({"--version"});
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, std::string("irg2008-cli ") + IRG2008_VERSION + "\n");
-    EXPECT_EQ(version.err, "");
+    for (const char* option : {"--version", "-V"}) {
+        const Outcome version = RunCli({option});
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(version.out, std::string("irg2008-cli ") + IRG2008_VERSION + "\n");
+        EXPECT_EQ(version.err, "");
+    }
+    EXPECT_EQ(RunCli({"-h"}).out, help.out);
 }
 
 TEST(Cli, SeparatorComesFromTheLocale) {
