@@ -56,6 +56,8 @@ std::string_view TrimSpaces(std::string_view s) {
     return s;
 }
 
+bool IsBlank(const CsvRecord& record) { return !record.tooLong && !record.unterminated && record.raw.empty(); }
+
 bool Add(TWide& sum, TWide value) { return !__builtin_add_overflow(sum, value, &sum); }
 
 struct ColumnChoice {
@@ -149,7 +151,13 @@ int CsvRun::File(std::string_view argument) {
         out_.Append(kBom);
 
     CsvRecord record;
-    if (reader.Next(record)) {
+    bool more = reader.Next(record);
+    // Blank lines before the first row are kept and skipped.
+    for (; more && IsBlank(record); more = reader.Next(record)) {
+        if (compute_)
+            out_.Append(record.ending);
+    }
+    if (more) {
         bool header = false;
         if (!ResolveColumns(record, header))
             return kUsageError;
@@ -232,7 +240,7 @@ bool CsvRun::Resolve(const std::string& spec, const CsvRecord& first, bool heade
 }
 
 void CsvRun::Row(const CsvRecord& record) {
-    if (!record.tooLong && !record.unterminated && record.raw.empty()) {
+    if (IsBlank(record)) {
         // A blank line is no row: kept as it is.
         if (compute_)
             out_.Append(record.ending);

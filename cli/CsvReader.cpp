@@ -206,6 +206,9 @@ std::string_view CsvReader::FieldText(std::string_view raw, const CsvField& fiel
 }
 
 char DetectDelimiter(std::string_view start, char decimalSeparator) {
+    // The first line that is not blank.
+    while (!start.empty() && (start.front() == '\n' || start.substr(0, 2) == "\r\n"))
+        start.remove_prefix(start.front() == '\n' ? 1 : 2);
     std::size_t semicolons = 0, tabs = 0, commas = 0;
     bool inQuotes = false;
     for (const char c : start) {

@@ -90,7 +90,7 @@ private:
     std::uint64_t line_ = 1;
 };
 
-// The delimiter of a file from its first line: of ';', TAB and ',', the most
+// The delimiter of a file from its first line that is not blank: of ';', TAB and ',', the most
 // frequent outside quotes (ties in that order), leaving out the decimal
 // separator. 0 when the line holds none of them; the decimal separator itself
 // when it is the only one present (the caller then cannot decide).

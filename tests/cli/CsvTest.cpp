@@ -110,6 +110,8 @@ TEST(Csv, DelimiterAndHeaderFromTheFile) {
         {"one field with a header, comma decimals", {"--separator", ","}, "Salaire\n\"45 000,55\"\n",
          "Salaire;IRG\n\"45 000,55\";7000,165\n", 0},
         {"empty input", {"--column", "2"}, "", "", 0},
+        {"blank lines before the header", {"--column", "Salaire"}, "\r\n\nNom,Salaire\r\nA,18000\r\n",
+         "\r\n\nNom,Salaire,IRG\r\nA,18000,600\r\n", 0},
         {"last row without line end, lone CR kept", {"--column", "2"}, "a;18000\r", "a;18000\r;", 1},
     };
     for (const auto& c : cases) {
