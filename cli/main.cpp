@@ -5,6 +5,7 @@
 // message on standard error. Memory stays bounded whatever the input; running
 // out of it anyway ends with a message and the input/output status.
 #include <csignal>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
@@ -126,8 +127,11 @@ int main(int argc, char** argv) {
         InitMessages();
         return Main(argc, argv);
     } catch (const std::bad_alloc&) {
-        static constexpr char kMessage[] = "irg2008-cli: out of memory\n";
-        (void)!::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+        // Nothing more may be allocated here: plain writes.
+        const char* const what = _("out of memory");
+        (void)!::write(STDERR_FILENO, "irg2008-cli: ", 13);
+        (void)!::write(STDERR_FILENO, what, std::strlen(what));
+        (void)!::write(STDERR_FILENO, "\n", 1);
     } catch (const std::exception& error) {
         Say(std::string(kProgram) + ": " + error.what() + "\n");
     }
