@@ -14,6 +14,8 @@ packages=(
   fonts-liberation xvfb xauth xdotool x11-utils openbox imagemagick
   fonts-dejavu-core  # the window manager's menus, laid out as the tests expect
   dbus dbus-daemon libglib2.0-bin locales
+  # the batch tool: message catalogues; its spreadsheet test; its benchmark
+  gettext libreoffice-calc-nogui miller time
   # the window through a screen reader's bus, and on a Wayland compositor
   at-spi2-core python3-pyatspi qt6-wayland weston
   # packaging: the Debian source and binary packages, and their checks

@@ -20,97 +20,12 @@
 
 #include "tax/Irg2008.h"
 #include "tax/Money.h"
+#include "tests/cli/RunCli.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1; // exit status, or 128 + signal
-    std::string out;
-    std::string err;
-};
-
-// Runs the tool with `args`, feeding `input` on standard input. With
-// stdoutPath, standard output goes to that file instead of a pipe.
-Outcome RunCli(const std::vector<std::string>& args, std::string_view input = {},
-           const std::vector<std::string>& env = {"LC_ALL=C"}, const char* stdoutPath = nullptr) {
-    ::signal(SIGPIPE, SIG_IGN);
-    int in[2], out[2], err[2];
-    if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0)
-        ADD_FAILURE() << "pipe: " << std::strerror(errno);
-
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(IRG2008_CLI));
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const auto& e : env)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(in[0], 0);
-        if (stdoutPath != nullptr) {
-            const int fd = ::open(stdoutPath, O_WRONLY);
-            ::dup2(fd, 1);
-        } else {
-            ::dup2(out[1], 1);
-        }
-        ::dup2(err[1], 2);
-        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
-            ::close(fd);
-        ::execve(IRG2008_CLI, argv.data(), envp.data());
-        ::_exit(127);
-    }
-    ::close(in[0]);
-    ::close(out[1]);
-    ::close(err[1]);
-    ::fcntl(in[1], F_SETFL, O_NONBLOCK);
-
-    Outcome run;
-    std::size_t written = 0;
-    if (input.empty()) {
-        ::close(in[1]);
-        in[1] = -1;
-    }
-    bool outOpen = true, errOpen = true;
-    while (outOpen || errOpen) {
-        pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
-        fds[0].fd = outOpen ? out[0] : -1;
-        fds[1].fd = errOpen ? err[0] : -1;
-        if (::poll(fds, 3, -1) < 0 && errno != EINTR)
-            break;
-        char buffer[65536];
-        for (int k = 0; k < 2; ++k) {
-            if (fds[k].revents == 0)
-                continue;
-            const ssize_t n = ::read(fds[k].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                (k == 0 ? run.out : run.err).append(buffer, static_cast<std::size_t>(n));
-            } else {
-                (k == 0 ? outOpen : errOpen) = false;
-            }
-        }
-        if (in[1] >= 0 && fds[2].revents != 0) {
-            const ssize_t n = ::write(in[1], input.data() + written, input.size() - written);
-            if (n > 0)
-                written += static_cast<std::size_t>(n);
-            if (n < 0 || written == input.size()) {
-                ::close(in[1]);
-                in[1] = -1;
-            }
-        }
-    }
-    if (in[1] >= 0)
-        ::close(in[1]);
-    ::close(out[0]);
-    ::close(err[0]);
-    int wstatus = 0;
-    ::waitpid(pid, &wstatus, 0);
-    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    return run;
-}
+using clitest::Outcome;
+using clitest::RunCli;
 
 std::string Message(int line, std::string_view text) {
     return "irg2008-cli: line " + std::to_string(line) + ": '" + std::string(text) +
@@ -220,11 +135,14 @@ TEST(Cli, StandardInputLines) {
         {"CR LF empty line", "\r\n", "\n", Message(1, ""), 1},
         {"bad lines in the middle", "18000\n1,5\n20000\nx\n22500\n", "600\n\n1000\n\n1500\n",
          Message(2, "1,5") + Message(4, "x"), 1},
+        // Control bytes are quoted as escapes: they cannot move the terminal's cursor.
         {"spaces kept, tabs rejected", "  18000  \n\t18000\n- 5\n", "600\n\n\n",
-         Message(2, "\t18000") + Message(3, "- 5"), 1},
-        {"lone CR at the end is data", "18000\r", "\n", Message(1, "18000\r"), 1},
-        {"CR inside a line is data", "18\r000\n", "\n", Message(1, "18\r000"), 1},
+         Message(2, "\\t18000") + Message(3, "- 5"), 1},
+        {"lone CR at the end is data", "18000\r", "\n", Message(1, "18000\\r"), 1},
+        {"CR inside a line is data", "18\r000\n", "\n", Message(1, "18\\r000"), 1},
         {"spaces only", "   \n", "\n", Message(1, "   "), 1},
+        {"escape sequence shown escaped", "\x1b[2J\n18000\n", "\n600\n", Message(1, "\\x1B[2J"), 1},
+        {"NUL inside a line is no amount", std::string("18000\0GARBAGE\n", 14), "\n", Message(1, "18000\\0GARBAGE"), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -283,10 +201,13 @@ TEST(Cli, HelpAndVersion) {
     EXPECT_EQ(help.out.rfind("Usage: irg2008-cli [--separator C] [--with-amount] [AMOUNT...]\n", 0), 0u);
     EXPECT_EQ(help.err, "");
 
-    const Outcome version = RunCli({"--version"});
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, std::string("irg2008-cli ") + IRG2008_VERSION + "\n");
-    EXPECT_EQ(version.err, "");
+    for (const char* option : {"--version", "-V"}) {
+        const Outcome version = RunCli({option});
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(version.out, std::string("irg2008-cli ") + IRG2008_VERSION + "\n");
+        EXPECT_EQ(version.err, "");
+    }
+    EXPECT_EQ(RunCli({"-h"}).out, help.out);
 }
 
 TEST(Cli, SeparatorComesFromTheLocale) {
@@ -316,7 +237,8 @@ TEST(Cli, WriteErrorIsReported) {
     EXPECT_NE(r.err.find("irg2008-cli: write error on standard output: "), std::string::npos) << r.err;
 }
 
-TEST(Cli, ClosedPipeIsReportedNotASignal) {
+// The reader stopped on purpose (| head -1): no message, the output status.
+TEST(Cli, ClosedPipeEndsQuietly) {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     ::close(fds[0]);
@@ -325,7 +247,7 @@ TEST(Cli, ClosedPipeIsReportedNotASignal) {
     const Outcome r = RunCli({"18000"}, {}, {"LC_ALL=C"}, path.c_str());
     ::close(fds[1]);
     EXPECT_EQ(r.status, 3);
-    EXPECT_NE(r.err.find("write error on standard output"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, "");
 }
 
 // Lines cut by the reading blocks, and lines far longer than a block.

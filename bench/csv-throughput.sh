@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# irg2008-cli --csv on a payroll file of 10 M rows (id;name;amount;irg, with a
+# header), computing and reconciling, against Miller adding a column by a
+# plain formula to the same file. Several rounds each, output written to a
+# file; prints the medians of elapsed and of CPU time (user + system, the
+# figure that holds on a busy machine), rows per second on each, the ratio,
+# and the largest resident memory of each program.
+#
+#   bash bench/csv-throughput.sh [CLI] [ROUNDS] [ROWS]
+#   CLI defaults to build/default/cli/irg2008-cli; ROUNDS to 3; ROWS to 10000000.
+set -euo pipefail
+
+cli=${1:-build/default/cli/irg2008-cli}
+rounds=${2:-3}
+rows=${3:-10000000}
+[[ -x $cli ]] || { echo "no executable $cli (build first)" >&2; exit 2; }
+command -v mlr >/dev/null || { echo "no mlr (Debian package miller)" >&2; exit 2; }
+[[ -x /usr/bin/time ]] || { echo "no /usr/bin/time (Debian package time)" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+file=$work/paie.csv
+
+# Amounts 1 000 to 2 000 000 as in cli-throughput.sh (Park-Miller, seed 2008);
+# the recorded tax is the tool's own, one row in a thousand made wrong.
+awk -v n="$rows" 'BEGIN {
+    s = 2008
+    for (i = 1; i <= n; i++) {
+        s = (s * 16807) % 2147483647; whole = 1000 + s % 1999000
+        s = (s * 16807) % 2147483647; kind = s % 10
+        if (kind < 6)       { s = (s * 16807) % 2147483647; printf "%d;Employe %d;%d.%02d\n", i, i, whole, s % 100 }
+        else if (kind == 9) { s = (s * 16807) % 2147483647; printf "%d;Employe %d;%d.%04d\n", i, i, whole, s % 10000 }
+        else                  printf "%d;Employe %d;%d\n", i, i, whole
+    }
+}' > "$work/rows"
+cut -d';' -f3 "$work/rows" | LC_ALL=C "$cli" --separator . > "$work/taxes"
+{
+    echo "id;name;amount;irg"
+    paste -d';' "$work/rows" "$work/taxes" | awk -F';' 'NR % 1000 == 0 { $0 = $0 "1" } { print }'
+} > "$file"
+rm -f "$work/rows" "$work/taxes"
+echo "file: $rows rows, $(stat -c %s "$file") bytes"
+
+run_compute() { LC_ALL=C "$cli" --csv --column amount --separator . "$file" > "$work/out"; }
+run_check() { LC_ALL=C "$cli" --csv --column amount --check irg --separator . "$file" > "$work/out" || [[ $? -eq 1 ]]; }
+run_mlr() { mlr --icsv --ocsv --ifs ';' --ofs ';' put '$tax = $amount * 0.2' "$file" > "$work/out"; }
+
+# Warm the page cache and check the modes.
+run_compute
+[[ $(wc -l < "$work/out") -eq $((rows + 1)) ]] || { echo "compute lost rows" >&2; exit 1; }
+run_check
+grep -q "^$rows rows checked: " "$work/out" || { echo "reconcile summary missing" >&2; tail -2 "$work/out" >&2; exit 1; }
+
+measure() { # name : prints "elapsed cpu maxrss_kb"
+    /usr/bin/time -f '%e %U %S %M' -o "$work/time" bash -c "$(declare -f "$1"); cli='$cli' file='$file' work='$work' $1"
+    awk '{ printf "%s %.2f %s\n", $1, $2 + $3, $4 }' "$work/time"
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+declare -A times cpus rss
+for ((r = 1; r <= rounds; r++)); do
+    line="round $r:"
+    for mode in compute check mlr; do
+        read -r t c m < <(measure "run_$mode")
+        times[$mode]+="$t "
+        cpus[$mode]+="$c "
+        rss[$mode]=$(( ${rss[$mode]:-0} > m ? ${rss[$mode]:-0} : m ))
+        line+=" $mode ${t} s (cpu ${c} s)"
+    done
+    echo "$line"
+done
+for mode in compute check mlr; do
+    med=$(printf '%s\n' ${times[$mode]} | median)
+    cpu=$(printf '%s\n' ${cpus[$mode]} | median)
+    awk -v n="$rows" -v t="$med" -v c="$cpu" -v m="${rss[$mode]}" -v name="$mode" 'BEGIN {
+        printf "%-8s median %7.3f s elapsed (%6.2f M rows/s), %7.3f s cpu (%6.2f M rows/s), max RSS %6.1f MB\n",
+               name, t, n / t / 1e6, c, n / c / 1e6, m / 1024
+    }'
+    eval "median_$mode=$med"
+done
+awk -v c="$median_compute" -v k="$median_check" -v m="$median_mlr" 'BEGIN {
+    printf "ratio: compute is %.1fx, reconcile %.1fx the speed of Miller\n", m / c, m / k
+}'

@@ -1,0 +1,99 @@
+#pragma once
+// A streaming reader of delimited text files (RFC 4180): fields optionally in
+// double quotes, a doubled quote inside quotes for one quote, delimiters and
+// line breaks inside quotes; records end with LF or CR LF; a UTF-8 byte-order
+// mark at the start is recognised. Lenient where spreadsheets are: a quote
+// inside an unquoted field is an ordinary byte, and bytes after a closing quote
+// belong to the same field.
+//
+// Every byte of the input is accounted for: the byte-order mark, then for each
+// record its bytes (raw, or the pass-through for a record longer than the
+// limit) followed by its line ending. Memory is bounded: the buffer holds at
+// most one record of up to maxRecord bytes plus one block.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cli {
+
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Bytes read into buffer, 0 at the end, -1 on error (errno set).
+    virtual long Read(char* buffer, std::size_t size) = 0;
+};
+
+struct CsvField {
+    std::size_t begin = 0; // offsets into CsvRecord::raw, quotes included
+    std::size_t end = 0;
+    bool quoted = false;
+};
+
+struct CsvRecord {
+    std::string_view raw;    // the record without its line ending (for a long record, its last bytes)
+    std::string_view ending; // "\n", "\r\n", or empty at the end of the input
+    std::uint64_t line = 0;  // line of the input where the record starts, from 1
+    bool tooLong = false;    // over the limit: earlier bytes went to the pass-through, no fields kept
+    bool unterminated = false; // the input ended inside quotes
+    std::vector<CsvField> fields;
+};
+
+class CsvReader {
+public:
+    struct Limits {
+        std::size_t block = std::size_t{1} << 20;
+        std::size_t maxRecord = std::size_t{8} << 20;
+    };
+    // passThrough receives the leading bytes of a record longer than
+    // limits.maxRecord, in order, as they go by.
+    CsvReader(ByteSource& source, std::function<void(std::string_view)> passThrough, Limits limits);
+
+    // Buffers the start of the input (up to its first line break, a block, or
+    // the end) and gives it, without the byte-order mark.
+    std::string_view Peek();
+    bool HadBom() const noexcept { return hadBom_; }
+    void SetDelimiter(char delimiter) noexcept;
+    // Keep the places of the first n fields of each record only (the rest are
+    // still read); fields.size() is then at most n.
+    void SetFieldLimit(std::size_t n) noexcept { fieldLimit_ = n; }
+
+    // The next record; false at the end of the input or after a read error.
+    bool Next(CsvRecord& record);
+    int ReadError() const noexcept { return readError_; }
+
+    // A field's content: quotes removed, doubled quotes made single. Uses
+    // scratch only when the content is not a plain slice of the record.
+    static std::string_view FieldText(std::string_view raw, const CsvField& field, std::string& scratch);
+
+private:
+    bool Fill(); // reads once more; false at end or error
+    void Compact();
+
+    ByteSource& source_;
+    std::function<void(std::string_view)> passThrough_;
+    Limits limits_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
+    std::size_t begin_ = 0; // start of the current record
+    std::size_t end_ = 0;   // end of the data
+    bool atEnd_ = false;
+    int readError_ = 0;
+    bool started_ = false;
+    bool hadBom_ = false;
+    char delimiter_ = ';';
+    std::size_t fieldLimit_ = static_cast<std::size_t>(-1);
+    bool special_[256] = {};
+    std::uint64_t line_ = 1;
+};
+
+// The delimiter of a file from its first line that is not blank: of ';', TAB and ',', the most
+// frequent outside quotes (ties in that order), leaving out the decimal
+// separator. 0 when the line holds none of them; the decimal separator itself
+// when it is the only one present (the caller then cannot decide).
+char DetectDelimiter(std::string_view start, char decimalSeparator);
+
+} // namespace cli

@@ -1,0 +1,32 @@
+#pragma once
+// Amount fields as spreadsheets write them: the window's amount grammar, with
+// the integer digits optionally grouped by three.
+//
+// Grouping characters: the space, the no-break space U+00A0 and the narrow
+// no-break space U+202F (both in UTF-8). One kind per amount, each one between
+// two digits of the integer part, the first group of 1 to 3 digits and every
+// other group of exactly 3. With the grouping taken out, the text is read by
+// tax::ParseMoney, so a field gives exactly the window's amount. Examples with
+// the comma as decimal separator:
+//   "45 250,75"          -> 45250.75     "1 234 567"     -> 1234567
+//   "45\u00A0250,75"     -> 45250.75     "-1\u202F000,5" -> -1000.5
+//   "  18 000  "         -> 18000        "0 500"         -> 500
+//   "45250,75"           -> 45250.75 (no grouping at all is fine)
+// Rejected: "1 23 456", "12 3456", "1 234 56", "1 234\u00A0567" (two kinds),
+//   "1 234,567 8" (grouping in the fraction), "\u00A018000" (not between
+//   digits), "- 1 000", "1  000", and everything the window rejects.
+// A text holding a NUL byte is never an amount (the window would stop reading
+// at the NUL; in a file it is corruption).
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "tax/Money.h"
+
+namespace cli {
+
+// scratch holds the ungrouped text when grouping had to be removed; it is
+// reused between calls so that a batch allocates nothing per row.
+tax::ParseResult ParseGroupedAmount(std::string_view text, char separator, std::string& scratch);
+
+} // namespace cli

@@ -1,0 +1,47 @@
+#pragma once
+// The command line of irg2008-cli.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/Messages.h"
+
+namespace cli {
+
+enum ExitStatus : int {
+    kAllValid = 0,
+    kSomeInvalid = 1,
+    kUsageError = 2,
+    kInputOutputError = 3,
+};
+
+inline constexpr std::string_view kProgram = "irg2008-cli";
+// Translated where shown.
+inline constexpr char kSynopsis[] =
+    N_("Usage: irg2008-cli [--separator C] [--with-amount] [AMOUNT...]\n"
+       "   or: irg2008-cli --csv [--column COL] [--delimiter C] [--header | --no-header]\n"
+       "                   [--separator C] [--check COL [--decimals N]] [--totals] [FILE...]");
+
+enum class HeaderChoice { Detect, Yes, No };
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool withAmount = false;
+    bool csv = false;
+    std::optional<char> separator;
+    std::optional<std::string> column;
+    char delimiter = 0; // 0: from the file's first line
+    HeaderChoice header = HeaderChoice::Detect;
+    std::optional<std::string> check;
+    int decimals = -1; // -1: compare all four decimals
+    bool totals = false;
+    // Amounts (line mode) or files (CSV mode), in order.
+    std::vector<std::string_view> operands;
+};
+
+// Reads argv; on a usage error returns nothing and sets problem (translated).
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& problem);
+
+} // namespace cli

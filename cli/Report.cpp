@@ -1,0 +1,34 @@
+#include "cli/Report.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "cli/Messages.h"
+#include "cli/Options.h"
+#include "cli/Sink.h"
+
+namespace cli {
+
+void Say(std::string_view text) {
+    Sink err(STDERR_FILENO, 1024);
+    err.Append(text);
+    err.Flush();
+}
+
+int OutputFailed(int error) {
+    if (error != EPIPE)
+        Say(std::string(kProgram) + ": " + _("write error on standard output") + ": " + std::strerror(error) + "\n");
+    return kInputOutputError;
+}
+
+int InputFailed(std::string_view what, int error) {
+    Say(std::string(kProgram) + ": " + std::string(what) + ": " + std::strerror(error) + "\n");
+    return kInputOutputError;
+}
+
+int UsageError(std::string_view problem) {
+    Say(std::string(kProgram) + ": " + std::string(problem) + "\n" + _(kSynopsis) + _(" (see --help)") + "\n");
+    return kUsageError;
+}
+
+} // namespace cli

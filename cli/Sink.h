@@ -1,0 +1,75 @@
+#pragma once
+// A buffered file descriptor written with write(2). Large pieces bypass the
+// buffer. After the first failed write everything else is dropped and the
+// error number kept.
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include <unistd.h>
+
+namespace cli {
+
+class Sink {
+public:
+    Sink(int fd, std::size_t capacity) : fd_(fd), capacity_(capacity), buffer_(new char[capacity]) {}
+    Sink(const Sink&) = delete;
+    Sink& operator=(const Sink&) = delete;
+
+    // Room for at least n bytes (n <= capacity) at the returned pointer; Commit what was used.
+    char* Reserve(std::size_t n) {
+        if (capacity_ - size_ < n)
+            Flush();
+        return buffer_.get() + size_;
+    }
+    void Commit(char* end) { size_ = static_cast<std::size_t>(end - buffer_.get()); }
+
+    void Append(std::string_view s) {
+        if (s.size() > capacity_ - size_) {
+            Flush();
+            if (s.size() > capacity_ / 2) {
+                WriteAll(s.data(), s.size());
+                return;
+            }
+        }
+        std::memcpy(buffer_.get() + size_, s.data(), s.size());
+        size_ += s.size();
+    }
+    void Append(char c) {
+        if (size_ == capacity_)
+            Flush();
+        buffer_[size_++] = c;
+    }
+
+    void Flush() {
+        WriteAll(buffer_.get(), size_);
+        size_ = 0;
+    }
+
+    bool Failed() const { return error_ != 0; }
+    int Error() const { return error_; }
+
+private:
+    void WriteAll(const char* p, std::size_t n) {
+        while (n != 0 && error_ == 0) {
+            const ssize_t written = ::write(fd_, p, n);
+            if (written < 0) {
+                if (errno != EINTR)
+                    error_ = errno;
+                continue;
+            }
+            p += written;
+            n -= static_cast<std::size_t>(written);
+        }
+    }
+
+    int fd_;
+    std::size_t capacity_;
+    std::size_t size_ = 0;
+    std::unique_ptr<char[]> buffer_;
+    int error_ = 0;
+};
+
+} // namespace cli

@@ -1,0 +1,285 @@
+// irg2008-cli --csv: payroll files computed and reconciled, as a process.
+// Runs have LC_ALL=C unless a test says otherwise.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tax/Irg2008.h"
+#include "tax/Money.h"
+#include "tests/cli/RunCli.h"
+
+namespace {
+
+using clitest::Outcome;
+using clitest::RunCli;
+
+#define NBSP "\xc2\xa0"
+#define NNBSP "\xe2\x80\xaf"
+#define BOM "\xEF\xBB\xBF"
+
+// The window's tax for an amount written with '.', shown with sep.
+std::string Tax(const char* amount, char sep = ',') {
+    return tax::MoneyToText(tax::ComputeIrg2008(tax::TextToMoney(amount, '.')), sep);
+}
+
+std::string WriteFile(const std::string& name, const std::string& content) {
+    const std::string path = std::string(IRG2008_CLI_TEST_DIR) + "/" + name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+std::string Bad(const std::string& where, const std::string& text) {
+    return "irg2008-cli: " + where + ": '" + text + "' n'est pas une valeur en virgule flottante correcte.\n";
+}
+
+// A French export: byte-order mark, CR LF, ';', quoted fields with a
+// delimiter, a doubled quote and a line break inside, amounts grouped by the
+// three grouping characters.
+TEST(Csv, ComputeKeepsEveryByteAndAddsTheTax) {
+    const std::string in = BOM "Matricule;Nom;Salaire;Service\r\n"
+                               "1;\"Ben Ali; Karim\";\"45" NBSP "250,75\";Paie\r\n"
+                               "2;\"Saïd \"\"le grand\"\"\";18 000;\"Compta\r\nsiège\"\r\n"
+                               "3;Amrani;\"1" NNBSP "000" NNBSP "000\";\r\n"
+                               "\r\n"
+                               "4;Zerrouki;30000,0075;x";
+    const std::string expected = BOM "Matricule;Nom;Salaire;Service;IRG\r\n"
+                                     "1;\"Ben Ali; Karim\";\"45" NBSP "250,75\";Paie;" + Tax("45250.75") + "\r\n"
+                                     "2;\"Saïd \"\"le grand\"\"\";18 000;\"Compta\r\nsiège\";600\r\n"
+                                     "3;Amrani;\"1" NNBSP "000" NNBSP "000\";;293500\r\n"
+                                     "\r\n"
+                                     "4;Zerrouki;30000,0075;x;2500,0023";
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--csv", "--column", "Salaire", "--separator", ","},
+                                                 {"--csv", "--column=3", "--separator=,", "--delimiter", ";", "--header"}}) {
+        const Outcome r = RunCli(args, in);
+        EXPECT_EQ(r.out, expected);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
+    }
+}
+
+TEST(Csv, BadRowsGetAnEmptyFieldAndAMessage) {
+    const std::string a = WriteFile("bad-a.csv", "Nom,Salaire\n"
+                                                 "A,12a\n"
+                                                 "\"B\nb\",1 23 456\n"
+                                                 "C\n"
+                                                 "D,\"18000\x1b[2J\"\n"
+                                                 "E,18000\n");
+    const std::string b = WriteFile("bad-b.csv", "Nom,Salaire\nF,\"1 500,5\"\n");
+    const Outcome r = RunCli({"--csv", "--column", "Salaire", a, b});
+    EXPECT_EQ(r.out, "Nom,Salaire,IRG\nA,12a,\n\"B\nb\",1 23 456,\nC,\nD,\"18000\x1b[2J\",\nE,18000,600\n"
+                     "Nom,Salaire,IRG\nF,\"1 500,5\",\n");
+    EXPECT_EQ(r.err, Bad(a + ":2: column 2 (Salaire)", "12a") + Bad(a + ":3: column 2 (Salaire)", "1 23 456") +
+                         "irg2008-cli: " + a + ":5: column 2 (Salaire): no such field in this row.\n" +
+                         Bad(a + ":6: column 2 (Salaire)", "18000\\x1B[2J") +
+                         Bad(b + ":2: column 2 (Salaire)", "1 500,5"));
+    EXPECT_EQ(r.status, 1);
+}
+
+// A NUL inside a field is corruption, not the end of the amount.
+TEST(Csv, NulByteIsNotAnAmount) {
+    const Outcome r = RunCli({"--csv"}, std::string("18000\0GARBAGE\n20000\n", 20));
+    EXPECT_EQ(r.out, std::string("18000\0GARBAGE;\n20000;1000\n", 26));
+    EXPECT_EQ(r.err, Bad("(standard input):1: column 1", "18000\\0GARBAGE"));
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(Csv, DelimiterAndHeaderFromTheFile) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string in;
+        std::string out;
+        int status;
+    };
+    const Case cases[] = {
+        {"commas, dot decimals", {"--column", "2"}, "id,amount\n1,18000.5\n", "id,amount,IRG\n1,18000.5,600.1\n", 0},
+        {"tabs", {"--column", "amount"}, "id\tamount\n1\t20000\n", "id\tamount\tIRG\n1\t20000\t1000\n", 0},
+        {"semicolons beat commas", {"--column", "2", "--separator", ","}, "1;45000,55;x\n",
+         "1;45000,55;x;7000,165\n", 0},
+        {"no header: first amount valid", {"--column", "2"}, "1;18000\n", "1;18000;600\n", 0},
+        {"no header: bad first amount with digits", {"--column", "2"}, "1;12a\n", "1;12a;\n", 1},
+        {"header forced off", {"--column", "2", "--no-header"}, "x;Salaire\n", "x;Salaire;\n", 1},
+        {"one field, no header", {}, "18000\n20000\n", "18000;600\n20000;1000\n", 0},
+        {"one field with a header, comma decimals", {"--separator", ","}, "Salaire\n\"45 000,55\"\n",
+         "Salaire;IRG\n\"45 000,55\";7000,165\n", 0},
+        {"empty input", {"--column", "2"}, "", "", 0},
+        {"blank lines before the header", {"--column", "Salaire"}, "\r\n\nNom,Salaire\r\nA,18000\r\n",
+         "\r\n\nNom,Salaire,IRG\r\nA,18000,600\r\n", 0},
+        {"last row without line end, lone CR kept", {"--column", "2"}, "a;18000\r", "a;18000\r;", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args{"--csv"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome r = RunCli(args, c.in);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.status, c.status) << r.err;
+    }
+}
+
+TEST(Csv, UsageErrors) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--column", "2"},                               // needs --csv
+        {"--totals"},                                    // needs --csv
+        {"--csv", "--with-amount"},
+        {"--csv", "--delimiter", "|"},
+        {"--csv", "--delimiter", ",", "--separator", ","},
+        {"--csv", "--header", "--no-header"},
+        {"--csv", "--column", "0"},
+        {"--csv", "--column", "2", "--decimals", "2"},   // needs --check
+        {"--csv", "--column", "2", "--check", "3", "--decimals", "5"},
+        {"--csv", "--column", "Salaire", "--no-header"},
+        {"--csv", "--column", "Absent"},                 // not in the header
+        {"--csv"},                                       // several fields, no --column
+        {"--csv", "--column", "2", "--separator", ","},  // only ',' on the first line: ambiguous
+        {"--csv", "--separator", "\n"},
+        {"--csv", "--separator", "\t"},
+        {"--separator", "\n"},
+        {"--separator", "\t"},
+    };
+    for (const auto& args : cases) {
+        std::string name;
+        for (const auto& a : args)
+            name += "[" + a + "]";
+        SCOPED_TRACE(name);
+        const Outcome r = RunCli(args, "Nom,Salaire\nA,18000\n");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("irg2008-cli: ", 0), 0u) << r.err;
+    }
+}
+
+// Payslips hold the tax to the centime; the auditor's rounding is the
+// commercial one: halves away from zero on the exact ten-thousandths.
+TEST(Csv, ReconcileListsOnlyTheRowsThatDiffer) {
+    const std::string in = "Nom;Salaire;IRG\n"
+                           "A;45000,55;7000,17\n"   // 7000.165 -> 7000.17
+                           "B;45000,55;7000,16\n"   // differs by a centime
+                           "C;30000,0075;2500\n"     // 2500.0023 -> 2500
+                           "D;18000;600\n"
+                           "E;1e5;\"23 500\"\n"
+                           "F;12a;0\n"
+                           "G;20000;900\n";
+    const Outcome r = RunCli({"--csv", "--column", "Salaire", "--check", "IRG", "--decimals", "2", "--separator", ","}, in);
+    EXPECT_EQ(r.out, "file\tline\tamount\trecorded\tcomputed\tdifference\n"
+                     "(standard input)\t3\t45000,55\t7000,16\t7000,17\t-0,01\n"
+                     "(standard input)\t8\t20000\t900\t1000\t-100\n"
+                     "7 rows checked: 4 agree, 2 differ, 1 not valid\n");
+    EXPECT_EQ(r.err, Bad("(standard input):7: column 2 (Salaire)", "12a"));
+    EXPECT_EQ(r.status, 1);
+
+    // Without --decimals every ten-thousandth counts; all rows agreeing gives 0.
+    const Outcome exact = RunCli({"--csv", "--column", "2", "--check", "3"}, "1;30000.0075;2500.0023\n2;15000;0\n");
+    EXPECT_EQ(exact.out, "2 rows checked: 2 agree, 0 differ, 0 not valid\n");
+    EXPECT_EQ(exact.status, 0);
+    const Outcome strict = RunCli({"--csv", "--column", "2", "--check", "3"}, "1;30000.0075;2500\n");
+    EXPECT_EQ(strict.out, "file\tline\tamount\trecorded\tcomputed\tdifference\n"
+                          "(standard input)\t1\t30000.0075\t2500\t2500.0023\t-0.0023\n"
+                          "1 rows checked: 0 agree, 1 differ, 0 not valid\n");
+    EXPECT_EQ(strict.status, 1);
+
+    // Halves go away from zero, just below a half goes down.
+    ASSERT_EQ(Tax("18002.5", '.'), "600.5");
+    ASSERT_EQ(Tax("18002.4995", '.'), "600.4999");
+    const Outcome units = RunCli({"--csv", "--column", "2", "--check", "3", "--decimals", "0"},
+                                 "1;18002.5;601\n2;18002.4995;600\n3;18002.5;600\n");
+    EXPECT_EQ(units.out, "file\tline\tamount\trecorded\tcomputed\tdifference\n"
+                         "(standard input)\t3\t18002.5\t600\t601\t-1\n"
+                         "3 rows checked: 2 agree, 1 differ, 0 not valid\n");
+}
+
+TEST(Csv, TotalsAreExact) {
+    // Two amounts near the top of the range: their sum no longer fits in 64 bits.
+    const Outcome r = RunCli({"--csv", "--column", "2", "--totals"},
+                             "a;900000000000000\nb;900000000000000.0001\nc;x\nd;30000.0075\n");
+    EXPECT_EQ(r.status, 1);
+    tax::TMoney irg = 0;
+    for (const char* amount : {"900000000000000", "900000000000000.0001", "30000.0075"})
+        irg += tax::ComputeIrg2008(tax::TextToMoney(amount, '.'));
+    EXPECT_EQ(r.err, Bad("(standard input):3: column 2", "x") +
+                         "rows read: 4\nrows not valid: 1\n"
+                         "total taxable amount: 1800000000030000.0076\n"
+                         "total I.R.G: " + tax::MoneyToText(irg, '.') + "\n");
+}
+
+TEST(Csv, FrenchMessagesAndHelp) {
+    const std::string locales = clitest::FrenchLocaleDir();
+    if (locales.empty())
+        GTEST_SKIP() << "localedef could not build fr_FR.UTF-8 (package 'locales')";
+    const auto fr = clitest::FrenchEnvironment(locales);
+    const Outcome help = RunCli({"-h"}, {}, fr);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Utilisation : irg2008-cli [--separator C] [--with-amount] [MONTANT...]\n", 0), 0u)
+        << help.out.substr(0, 200);
+    const Outcome row = RunCli({"--csv", "--column", "Salaire", "--totals"}, "Nom;Salaire\nA;12a\nB;\"45 000,55\"\n", fr);
+    EXPECT_EQ(row.out, "Nom;Salaire;IRG\nA;12a;\nB;\"45 000,55\";7000,165\n");
+    EXPECT_EQ(row.err, "irg2008-cli: (entrée standard):2: colonne 2 (Salaire) : "
+                       "'12a' n'est pas une valeur en virgule flottante correcte.\n"
+                       "lignes lues : 2\nlignes non valides : 1\n"
+                       "total imposable : 45000,55\ntotal I.R.G : 7000,165\n");
+    const Outcome line = RunCli({"12a"}, {}, fr);
+    EXPECT_EQ(line.err, "irg2008-cli: ligne 1 : '12a' n'est pas une valeur en virgule flottante correcte.\n");
+
+    // The same runs in English elsewhere.
+    const Outcome en = RunCli({"--help"}, {}, {"LANG=C", "IRG2008_LOCALEDIR=" IRG2008_LOCALEDIR});
+    EXPECT_EQ(en.out.rfind("Usage: irg2008-cli", 0), 0u);
+}
+
+TEST(Csv, ClosedPipeAndFullDiskForEveryOutput) {
+    std::string big = "Nom;Salaire\n";
+    for (int i = 0; i < 200000; ++i)
+        big += "A;18000\n";
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::close(fds[0]);
+    const std::string path = "/proc/self/fd/" + std::to_string(fds[1]);
+    const Outcome closed = RunCli({"--csv", "--column", "2"}, big, {"LC_ALL=C"}, path.c_str());
+    ::close(fds[1]);
+    EXPECT_EQ(closed.status, 3);
+    EXPECT_EQ(closed.err, "");
+
+    if (::access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"-h"}, {"--version"}, {"-V"}, {"--csv", "--column", "2"}}) {
+        SCOPED_TRACE(args.front());
+        const Outcome full = RunCli(args, "a;18000\n", {"LC_ALL=C"}, "/dev/full");
+        EXPECT_EQ(full.status, 3);
+        EXPECT_NE(full.err.find("irg2008-cli: write error on standard output: "), std::string::npos) << full.err;
+    }
+}
+
+// Runs a shell command line with CLI set to the program; gives its outcome.
+Outcome Shell(const std::string& script) {
+    return RunCli({"-c", script}, {}, {"LC_ALL=C", "CLI=" IRG2008_CLI}, nullptr, "/bin/sh");
+}
+
+// Input without a line end must not be kept whole: with 200 MB of address
+// space, 300 MB of zeros are one rejected line, and the batch goes on. (The
+// CSV mode passes the row's bytes through, as it keeps every byte.)
+TEST(Csv, EndlessLinesUseBoundedMemory) {
+    for (const char* mode : {"", "--csv"}) {
+        SCOPED_TRACE(mode);
+        const Outcome r = Shell(std::string("ulimit -v 200000; { head -c 300000000 /dev/zero; printf '\\n18000\\n'; } | "
+                                            "{ \"$CLI\" ") + mode + "; echo \"status $?\" >&2; } | tail -c 12");
+        EXPECT_EQ(r.out, *mode ? ";\n18000;600\n" : "\n600\n");
+        EXPECT_NE(r.err.find("longer than 8388608 bytes, not an amount.\nstatus 1\n"), std::string::npos)
+            << r.err.substr(0, 200);
+    }
+}
+
+// Out of memory anyway (a tiny address space): a message and status 3, no abort.
+TEST(Csv, AllocationFailureIsReported) {
+    const Outcome r = Shell("ulimit -v 16000; head -c 9000000 /dev/zero 2>/dev/null | \"$CLI\"");
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(r.err, "irg2008-cli: out of memory\n");
+}
+
+} // namespace

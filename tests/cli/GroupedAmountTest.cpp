@@ -1,0 +1,70 @@
+// Amount fields with grouped digits: accepted forms give the window's amount
+// for the ungrouped text; ambiguous grouping is rejected.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli/Escape.h"
+#include "cli/GroupedAmount.h"
+#include "tax/Money.h"
+
+namespace {
+
+#define NBSP "\xc2\xa0"
+#define NNBSP "\xe2\x80\xaf"
+
+TEST(GroupedAmount, AcceptedAndRejected) {
+    struct Row {
+        const char* text;
+        const char* ungrouped; // nullptr: rejected
+    };
+    const Row rows[] = {
+        {"45 250,75", "45250,75"},
+        {"45" NBSP "250,75", "45250,75"},
+        {"-1" NNBSP "000,5", "-1000,5"},
+        {"1 234 567", "1234567"},
+        {"  18 000  ", "  18000  "},
+        {"+0 500", "+0500"},
+        {"1 000e3", "1000e3"},
+        {"922 337 203 685 477,5807", "922337203685477,5807"},
+        {"45250,75", "45250,75"},
+        {"1 23 456", nullptr},
+        {"12 3456", nullptr},
+        {"1 234 56", nullptr},
+        {"1234 567", nullptr},
+        {"1 234" NBSP "567", nullptr},
+        {"1 234,567 8", nullptr},
+        {NBSP "18000", nullptr},
+        {"18000" NBSP, nullptr},
+        {"- 1 000", nullptr},
+        {"1  000", nullptr},
+        {"1 ", "1 "},
+        {" 1 000 ,5", nullptr},
+        {"922 337 203 685 477,5808", nullptr},
+    };
+    std::string scratch;
+    for (const auto& row : rows) {
+        const std::string text = row.text;
+        SCOPED_TRACE(cli::Escaped(text));
+        const tax::ParseResult got = cli::ParseGroupedAmount(text, ',', scratch);
+        if (row.ungrouped == nullptr) {
+            EXPECT_FALSE(got.ok());
+            continue;
+        }
+        const tax::ParseResult window = tax::ParseMoney(row.ungrouped, ',');
+        ASSERT_TRUE(window.ok());
+        ASSERT_TRUE(got.ok());
+        EXPECT_EQ(got.value, window.value);
+    }
+    // The NUL row, built with its length.
+    EXPECT_FALSE(cli::ParseGroupedAmount(std::string("18000\0GARBAGE", 13), ',', scratch).ok());
+    EXPECT_FALSE(cli::ParseGroupedAmount(std::string("18000\0", 6), ',', scratch).ok());
+}
+
+TEST(Escape, ControlBytesBecomeVisible) {
+    EXPECT_EQ(cli::Escaped(std::string("a\tb\r\n\0\x1b[2J\x7f", 11)), "a\\tb\\r\\n\\0\\x1B[2J\\x7F");
+    EXPECT_EQ(cli::Escaped("\xc2\x9b" "1m"), "\\xC2\\x9B1m");             // CSI as a C1 control
+    EXPECT_EQ(cli::Escaped("45" NBSP "250 \xc3\xa9\\"), "45" NBSP "250 \xc3\xa9\\"); // the rest as it is
+}
+
+} // namespace

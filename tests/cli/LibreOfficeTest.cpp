@@ -1,0 +1,209 @@
+// A French payroll sheet through LibreOffice Calc and back: Calc's own CSV
+// export (';', comma decimals, amounts grouped by a no-break space), both
+// modes of irg2008-cli on it, and the computed file read back by Calc, whose
+// IRG column must hold as numbers the window's taxes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tax/Irg2008.h"
+#include "tax/Money.h"
+#include "tests/cli/RunCli.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using clitest::Outcome;
+using clitest::RunCli;
+
+struct Employee {
+    const char* name;
+    const char* salary; // with '.', as the sheet stores it
+    bool wrong;         // the recorded tax is off
+};
+// Lines 2 to 9 of the export, the header being line 1.
+constexpr Employee kStaff[] = {
+    {"Benali; Karim", "45250.75", false}, {"Amrani \"Nora\"", "1234567.89", false},
+    {"Cherif", "18000", false},           {"Djebbar", "15000", false},
+    {"Ferhat", "30000.01", true},         {"Ghali", "92649.22", true},
+    {"Hamidi", "183980.19", true},        {"Idir", "45000.55", false},
+};
+
+std::string Recorded(const Employee& e) {
+    const tax::TMoney tax = tax::ComputeIrg2008(tax::TextToMoney(e.salary, '.'));
+    // A payslip off by a ten-thousandth, by a centime, or by a whole bracket.
+    const tax::TMoney off = &e == &kStaff[4] ? 1 : &e == &kStaff[5] ? 100 : &e == &kStaff[6] ? -tax : 0;
+    return tax::MoneyToText(tax + off, '.');
+}
+
+std::string Xml(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        out += c == '"' ? "&quot;" : c == '&' ? "&amp;" : c == '<' ? "&lt;" : std::string(1, c);
+    return out;
+}
+
+// A flat OpenDocument sheet: salaries shown "# ##0,00" and taxes "# ##0,####" in French.
+std::string Sheet() {
+    std::string rows;
+    auto cell = [](const std::string& style, const std::string& value) {
+        return "<table:table-cell table:style-name=\"" + style + "\" office:value-type=\"float\" office:value=\"" + value +
+               "\"/>";
+    };
+    int id = 1;
+    for (const auto& e : kStaff) {
+        rows += "<table:table-row><table:table-cell office:value-type=\"float\" office:value=\"" + std::to_string(id++) +
+                "\"/><table:table-cell office:value-type=\"string\"><text:p>" + Xml(e.name) + "</text:p></table:table-cell>" +
+                cell("ce1", e.salary) + cell("ce2", Recorded(e)) + "</table:table-row>\n";
+    }
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
+ office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:styles>
+ <number:number-style style:name="N2" number:language="fr" number:country="FR">
+  <number:number number:decimal-places="2" number:min-decimal-places="2" number:min-integer-digits="1" number:grouping="true"/>
+ </number:number-style>
+ <number:number-style style:name="N4" number:language="fr" number:country="FR">
+  <number:number number:decimal-places="4" number:min-decimal-places="0" number:min-integer-digits="1" number:grouping="true"/>
+ </number:number-style>
+</office:styles>
+<office:automatic-styles>
+ <style:style style:name="ce1" style:family="table-cell" style:data-style-name="N2"/>
+ <style:style style:name="ce2" style:family="table-cell" style:data-style-name="N4"/>
+</office:automatic-styles>
+<office:body><office:spreadsheet><table:table table:name="Paie">
+<table:table-row><table:table-cell office:value-type="string"><text:p>Matricule</text:p></table:table-cell><table:table-cell office:value-type="string"><text:p>Nom</text:p></table:table-cell><table:table-cell office:value-type="string"><text:p>Salaire</text:p></table:table-cell><table:table-cell office:value-type="string"><text:p>IRG</text:p></table:table-cell></table:table-row>
+)" + rows + "</table:table></office:spreadsheet></office:body></office:document>\n";
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// One conversion by LibreOffice, with a private profile so that it runs as
+// root and on a machine where it never ran.
+void Convert(const fs::path& dir, const std::string& options, const fs::path& input) {
+    const std::string command = "cd '" + dir.string() + "' && HOME='" + (dir / "home").string() +
+                                "' timeout 180 soffice -env:UserInstallation=file://" + (dir / "profile").string() +
+                                " --headless --norestore " + options + " --outdir '" + dir.string() + "' '" +
+                                input.string() + "' > soffice.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(dir / "soffice.log");
+}
+
+struct Cell {
+    std::string type, value, text;
+};
+
+std::string Attribute(const std::string& tag, const std::string& name) {
+    const auto at = tag.find(" " + name + "=\"");
+    if (at == std::string::npos)
+        return {};
+    const auto begin = at + name.size() + 3;
+    return tag.substr(begin, tag.find('"', begin) - begin);
+}
+
+// The rows of the first table of a flat OpenDocument sheet, repeated cells expanded (up to 8 columns).
+std::vector<std::vector<Cell>> Rows(const std::string& xml) {
+    std::vector<std::vector<Cell>> rows;
+    for (std::size_t at = xml.find("<table:table-row"); at != std::string::npos; at = xml.find("<table:table-row", at + 1)) {
+        const std::string row = xml.substr(at, xml.find("</table:table-row>", at) - at);
+        std::vector<Cell> cells;
+        for (std::size_t c = row.find("<table:table-cell"); c != std::string::npos; c = row.find("<table:table-cell", c + 1)) {
+            const std::string tag = row.substr(c, row.find('>', c) - c);
+            Cell cell{Attribute(tag, "office:value-type"), Attribute(tag, "office:value"), {}};
+            if (tag.back() != '/') {
+                const auto p = row.find("<text:p>", c);
+                if (p != std::string::npos && p < row.find("</table:table-cell>", c))
+                    cell.text = row.substr(p + 8, row.find("</text:p>", p) - p - 8);
+            }
+            const std::string repeated = Attribute(tag, "table:number-columns-repeated");
+            const int times = repeated.empty() ? 1 : std::min(std::atoi(repeated.c_str()), 8);
+            for (int i = 0; i < times && cells.size() < 8; ++i)
+                cells.push_back(cell);
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+TEST(LibreOffice, PayrollSheetRoundTrip) {
+    if (std::system("command -v soffice > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no soffice (Debian package libreoffice-calc-nogui, installed by scripts/deps.sh)";
+    const fs::path dir = fs::path(IRG2008_CLI_TEST_DIR) / "libreoffice";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "paie.fods") << Sheet();
+
+    // 1. Calc's own CSV export: ';', '"', UTF-8, French number format as shown.
+    Convert(dir, "--convert-to 'csv:Text - txt - csv (StarCalc):59,34,76,1'", dir / "paie.fods");
+    const std::string exported = ReadAll(dir / "paie.csv");
+    ASSERT_NE(exported.find("45\xC2\xA0" "250,75"), std::string::npos) << "not a French export:\n" << exported;
+
+    // 2. Compute: every byte kept, one field added.
+    const Outcome computed = RunCli({"--csv", "--column", "Salaire", "--separator", ",", (dir / "paie.csv").string()});
+    ASSERT_EQ(computed.status, 0) << computed.err;
+    EXPECT_EQ(computed.err, "");
+    std::istringstream in(exported), out(computed.out);
+    for (std::string a, b; std::getline(in, a);) {
+        ASSERT_TRUE(std::getline(out, b));
+        EXPECT_EQ(b.substr(0, a.size()), a);
+    }
+    std::ofstream(dir / "paie-irg.csv", std::ios::binary) << computed.out;
+
+    // 3. Reconcile names exactly the wrong rows.
+    const Outcome check = RunCli({"--csv", "--column", "Salaire", "--check", "IRG", "--separator", ",",
+                                  (dir / "paie.csv").string()});
+    EXPECT_EQ(check.status, 1) << check.err;
+    std::set<int> named;
+    std::istringstream report(check.out);
+    for (std::string line; std::getline(report, line);) {
+        const auto tab = line.find('\t');
+        if (tab != std::string::npos && line.rfind("file\t", 0) != 0)
+            named.insert(std::atoi(line.c_str() + tab + 1));
+    }
+    EXPECT_EQ(named, (std::set<int>{6, 7, 8}));
+    EXPECT_NE(check.out.find("8 rows checked: 5 agree, 3 differ, 0 not valid\n"), std::string::npos) << check.out;
+
+    // 4. Back into Calc as French CSV: the IRG column holds numbers, the window's taxes.
+    Convert(dir, "--infilter='Text - txt - csv (StarCalc):59,34,76,1,,1036' --convert-to fods", dir / "paie-irg.csv");
+    const auto rows = Rows(ReadAll(dir / "paie-irg.fods"));
+    ASSERT_EQ(rows.size(), 1 + std::size(kStaff));
+    ASSERT_GE(rows[0].size(), 5u);
+    EXPECT_EQ(rows[0][4].text, "IRG");
+
+    // The oracle: the batch tool's line mode on the same amounts.
+    std::vector<std::string> amounts;
+    for (const auto& e : kStaff)
+        amounts.push_back(e.salary);
+    std::vector<std::string> args{"--separator", "."};
+    args.insert(args.end(), amounts.begin(), amounts.end());
+    std::istringstream taxes(RunCli(args).out);
+    for (std::size_t i = 0; i < std::size(kStaff); ++i) {
+        SCOPED_TRACE(kStaff[i].salary);
+        const auto& row = rows[i + 1];
+        ASSERT_GE(row.size(), 5u);
+        std::string expected;
+        std::getline(taxes, expected);
+        EXPECT_EQ(row[2].type, "float");
+        EXPECT_EQ(tax::TextToMoney(row[2].value, '.'), tax::TextToMoney(kStaff[i].salary, '.'));
+        ASSERT_EQ(row[4].type, "float") << row[4].text;
+        // Calc writes the double it holds; read back to ten-thousandths it is the tax.
+        EXPECT_EQ(tax::TextToMoney(row[4].value, '.'), tax::TextToMoney(expected, '.')) << row[4].value;
+    }
+    // Worked examples, literally.
+    EXPECT_EQ(rows[3][4].value, "600");      // 18000
+    EXPECT_EQ(rows[4][4].value, "0");        // 15000
+    EXPECT_EQ(rows[8][4].value, "7000.165"); // 45000.55
+}
+
+} // namespace
