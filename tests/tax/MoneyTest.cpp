@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cfenv>
-#include <cmath>
 #include <random>
 #include <string>
 
-#include "ExactModel.h"
+#include "tests/support/ExactModel.h"
 #include "rtl/Exception.h"
 #include "rtl/X87.h"
 #include "tax/Pow10.h"
@@ -300,6 +298,7 @@ TEST(ParseMoney, AgreesWithTheExactModelOnRandomTexts) {
     }
 }
 
+#if RTL_HAVE_X87
 // The caller's control word and sticky flags survive every call.
 TEST(ParseMoney, LeavesTheCallersFloatingPointStateAlone) {
     const std::uint16_t saved = rtl::x87::ControlWord();
@@ -333,25 +332,25 @@ TEST(ParseMoney, LeavesTheCallersFloatingPointStateAlone) {
     EXPECT_EQ(ParseMoney("30000.0005", '.').value, 300000005);
 }
 
+#endif
+
 TEST(Pow10, TablesHoldTheNearestExtendedValues) {
-    auto check = [](long double actual, int k) {
+    auto check = [](const tax::TExtended& actual, int k) {
         SCOPED_TRACE("10^" + std::to_string(k));
-        int e = 0;
-        const long double fraction = std::frexp(actual, &e);
-        const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
         model::Float expected = model::PowerOfTenRounded(k);
         while (model::BitLength(expected.m) < 64) {
             expected.m <<= 1;
             --expected.e;
         }
-        EXPECT_EQ(mantissa, static_cast<std::uint64_t>(expected.m));
-        EXPECT_EQ(e - 64, expected.e);
+        EXPECT_EQ(actual.significand, static_cast<std::uint64_t>(expected.m));
+        EXPECT_EQ(actual.exponent, expected.e);
+        EXPECT_FALSE(actual.negative);
     };
     for (int k = 0; k < 32; ++k)
         check(tax::detail::kPow10[k], k);
-    for (int k = 1; k < 16; ++k)
+    for (int k = 0; k < 16; ++k)
         check(tax::detail::kPow10By32[k], 32 * k);
-    for (int k = 1; k < 10; ++k)
+    for (int k = 0; k < 10; ++k)
         check(tax::detail::kPow10By512[k], 512 * k);
 }
 

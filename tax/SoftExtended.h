@@ -1,0 +1,287 @@
+#pragma once
+// The x87 80-bit extended format in software, on 64- and 128-bit integers:
+// the few operations the amount arithmetic needs, each giving the very value
+// and the very overflow and invalid-operation flags of the unit running with
+// a 64-bit significand, round to nearest (ties to even), all exceptions
+// masked. Used where long double is not that format; on x86 the tests hold
+// it against the unit itself.
+//
+// Every operation ends in RoundPack, the one rounding funnel: an exact
+// intermediate significand of 128 bits (the bits below kept as a sticky bit)
+// rounded once to the precision and exponent range of the destination,
+// gradual underflow included.
+#include <bit>
+#include <cstdint>
+
+namespace tax {
+
+// sign x significand x 2^exponent. Normal values have bit 63 of the
+// significand set; subnormal values have the smallest exponent and bit 63
+// clear; zero has a zero significand; infinity the exponent kInfinity.
+struct TExtended {
+    std::uint64_t significand = 0;
+    std::int32_t exponent = 0; // of the significand's lowest bit
+    bool negative = false;
+};
+
+namespace soft {
+
+__extension__ using u128 = unsigned __int128;
+
+// The format's exponent range, as exponents of the lowest significand bit:
+// 2^-16382 is the smallest normal value, 2^16383 the top bit of the largest.
+inline constexpr std::int32_t kMinExponent = -16382 - 63;
+inline constexpr std::int32_t kMaxExponent = 16383 - 63;
+inline constexpr std::int32_t kInfinity = kMaxExponent + 1;
+
+// The sticky flags, with the unit's status-word bits.
+inline constexpr unsigned kInvalid = 0x01;
+inline constexpr unsigned kOverflow = 0x08;
+
+namespace detail {
+
+// A destination format: significant bits and the exponents of the top bit.
+struct TFormat {
+    int bits;
+    int minTop;
+    int maxTop;
+};
+inline constexpr TFormat kExtendedFormat{64, -16382, 16383};
+inline constexpr TFormat kDoubleFormat{53, -1022, 1023};
+
+inline int LeadingZeros(u128 v) noexcept {
+    const auto high = static_cast<std::uint64_t>(v >> 64);
+    return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(v));
+}
+
+// v shifted right by n bits, with every bit shifted out ORed into bit 0.
+inline u128 ShiftRightJam(u128 v, int n) noexcept {
+    if (n <= 0)
+        return v;
+    if (n >= 128)
+        return v != 0 ? 1 : 0;
+    return (v >> n) | ((v & ((u128{1} << n) - 1)) != 0 ? 1 : 0);
+}
+
+// The one rounding step. The exact value is sig x 2^(top - 127), with sig's
+// bit 127 set (any bits lost before jammed into bit 0). Rounds to f.bits
+// significant bits, to nearest, ties to even; below the normal range the
+// value is first denormalised so that it is rounded once, on the grid of the
+// subnormal values; past the top it is infinity and raises overflow. The
+// result's significand is aligned on bit 63.
+inline TExtended RoundPack(bool negative, int top, u128 sig, TFormat f, unsigned& flags) noexcept {
+    if (top < f.minTop) {
+        sig = ShiftRightJam(sig, f.minTop - top);
+        top = f.minTop;
+    }
+    const int drop = 128 - f.bits;
+    u128 kept = sig >> drop; // wide, for the carry of the rounding
+    const u128 rest = sig & ((u128{1} << drop) - 1);
+    const u128 half = u128{1} << (drop - 1);
+    if (rest > half || (rest == half && (kept & 1) != 0)) {
+        ++kept;
+        if (kept >> f.bits != 0) { // carried into a new top bit
+            kept >>= 1;
+            ++top;
+        }
+    }
+    if (top > f.maxTop) {
+        flags |= kOverflow;
+        return {std::uint64_t{1} << 63, kInfinity, negative};
+    }
+    if (kept == 0)
+        return {0, kMinExponent, negative};
+    return {static_cast<std::uint64_t>(kept) << (64 - f.bits), top - 63, negative};
+}
+
+// A finite non-zero value with bit 63 of its significand set (subnormal
+// values get an exponent below the format's range).
+inline TExtended Normalised(TExtended v) noexcept {
+    const int shift = std::countl_zero(v.significand);
+    v.significand <<= shift;
+    v.exponent -= shift;
+    return v;
+}
+
+inline bool IsInfinite(const TExtended& v) noexcept { return v.exponent == kInfinity; }
+inline bool IsZero(const TExtended& v) noexcept { return v.significand == 0; }
+
+} // namespace detail
+
+inline constexpr TExtended Zero() noexcept { return {0, kMinExponent, false}; }
+
+// Exact: every 64-bit integer is an extended value.
+inline TExtended FromUInt64(std::uint64_t v, bool negative = false) noexcept {
+    if (v == 0)
+        return Zero();
+    return detail::Normalised({v, 0, negative});
+}
+inline TExtended FromInt64(std::int64_t v) noexcept {
+    const bool negative = v < 0;
+    return FromUInt64(negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v), negative);
+}
+
+// Exact: every double is an extended value.
+inline TExtended FromDouble(double d) noexcept {
+    const auto bits = std::bit_cast<std::uint64_t>(d);
+    const bool negative = (bits >> 63) != 0;
+    const auto biased = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased == 0x7FF)
+        return {std::uint64_t{1} << 63, kInfinity, negative};
+    if (biased == 0) {
+        if (fraction == 0)
+            return {0, kMinExponent, negative};
+        return detail::Normalised({fraction, -1074, negative});
+    }
+    return {(fraction | std::uint64_t{1} << 52) << 11, biased - 1023 - 63, negative};
+}
+
+inline TExtended Negate(TExtended v) noexcept {
+    v.negative = !v.negative;
+    return v;
+}
+
+inline TExtended Multiply(TExtended a, TExtended b, unsigned& flags) noexcept {
+    const bool negative = a.negative != b.negative;
+    if (detail::IsInfinite(a) || detail::IsInfinite(b)) {
+        if (detail::IsZero(a) || detail::IsZero(b)) {
+            flags |= kInvalid; // 0 x infinity; the amount arithmetic never meets it
+            return {std::uint64_t{3} << 62, kInfinity, true};
+        }
+        return {std::uint64_t{1} << 63, kInfinity, negative};
+    }
+    if (detail::IsZero(a) || detail::IsZero(b))
+        return {0, kMinExponent, negative};
+    a = detail::Normalised(a);
+    b = detail::Normalised(b);
+    u128 product = u128{a.significand} * b.significand; // in [2^126, 2^128)
+    // The top of the product stands for 2^(127 + exponents), or one less.
+    int top = a.exponent + b.exponent + 127;
+    if ((product >> 127) == 0) {
+        product <<= 1;
+        --top;
+    }
+    return detail::RoundPack(negative, top, product, detail::kExtendedFormat, flags);
+}
+
+inline TExtended Divide(TExtended a, TExtended b, unsigned& flags) noexcept {
+    const bool negative = a.negative != b.negative;
+    // The amount arithmetic divides finite or infinite values by powers of ten.
+    if (detail::IsInfinite(a))
+        return {std::uint64_t{1} << 63, kInfinity, negative};
+    if (detail::IsZero(a) || detail::IsInfinite(b))
+        return {0, kMinExponent, negative};
+    if (detail::IsZero(b)) {
+        flags |= kInvalid; // a zero divide, never met
+        return {std::uint64_t{1} << 63, kInfinity, negative};
+    }
+    a = detail::Normalised(a);
+    b = detail::Normalised(b);
+    // A 64-bit quotient: the dividend shifted by 63 or 64 bits so that the
+    // quotient's top bit is bit 63.
+    const bool smaller = a.significand < b.significand;
+    const u128 dividend = u128{a.significand} << (smaller ? 64 : 63);
+    const auto quotient = static_cast<std::uint64_t>(dividend / b.significand);
+    const auto remainder = static_cast<std::uint64_t>(dividend - u128{quotient} * b.significand);
+    // Below the quotient: the next bit of the exact quotient, then a sticky
+    // bit for anything after it. That is all a rounding needs.
+    const bool nextBit = remainder >= b.significand - remainder; // 2 r >= divisor
+    const bool more = remainder != 0 && remainder != b.significand - remainder;
+    const u128 sig = (u128{quotient} << 64) | (u128{nextBit} << 63) | u128{more};
+    const int top = a.exponent - b.exponent + (smaller ? -1 : 0);
+    return detail::RoundPack(negative, top, sig, detail::kExtendedFormat, flags);
+}
+
+inline TExtended Add(TExtended a, TExtended b, unsigned& flags) noexcept {
+    if (detail::IsInfinite(a) || detail::IsInfinite(b)) {
+        if (detail::IsInfinite(a) && detail::IsInfinite(b) && a.negative != b.negative) {
+            flags |= kInvalid; // infinity - infinity; never met
+            return {std::uint64_t{3} << 62, kInfinity, true};
+        }
+        return detail::IsInfinite(a) ? a : b;
+    }
+    if (detail::IsZero(b)) {
+        if (detail::IsZero(a)) // -0 only from -0 + -0, rounding to nearest
+            return {0, kMinExponent, a.negative && b.negative};
+        return a;
+    }
+    if (detail::IsZero(a))
+        return b;
+    // Order by magnitude; subnormal values keep the smallest exponent, so the
+    // exponent decides first, then the significand.
+    if (a.exponent < b.exponent || (a.exponent == b.exponent && a.significand < b.significand))
+        std::swap(a, b);
+    const u128 big = u128{a.significand} << 64;
+    const u128 small = detail::ShiftRightJam(u128{b.significand} << 64, a.exponent - b.exponent);
+    int top = a.exponent + 63;
+    u128 sum;
+    if (a.negative == b.negative) {
+        sum = big + small;
+        if (sum < big) { // carried out of 128 bits
+            sum = (sum >> 1) | (sum & 1) | (u128{1} << 127);
+            ++top;
+        }
+    } else {
+        sum = big - small;
+        if (sum == 0)
+            return Zero(); // exact cancellation gives +0 when rounding to nearest
+    }
+    const int shift = detail::LeadingZeros(sum);
+    sum <<= shift;
+    top -= shift;
+    return detail::RoundPack(a.negative, top, sum, detail::kExtendedFormat, flags);
+}
+
+// A store as a double: one rounding to 53 bits and the double's range.
+inline double ToDouble(TExtended v, unsigned& flags) noexcept {
+    const std::uint64_t sign = std::uint64_t{v.negative} << 63;
+    if (detail::IsInfinite(v))
+        return std::bit_cast<double>(sign | std::uint64_t{0x7FF} << 52);
+    if (detail::IsZero(v))
+        return std::bit_cast<double>(sign);
+    v = detail::Normalised(v);
+    const TExtended r =
+        detail::RoundPack(v.negative, v.exponent + 63, u128{v.significand} << 64, detail::kDoubleFormat, flags);
+    if (detail::IsInfinite(r))
+        return std::bit_cast<double>(sign | std::uint64_t{0x7FF} << 52);
+    if (r.significand == 0)
+        return std::bit_cast<double>(sign);
+    const std::uint64_t fraction = (r.significand >> 11) & ((std::uint64_t{1} << 52) - 1);
+    // A subnormal result keeps bit 63 clear and the exponent field 0.
+    const std::uint64_t biased = (r.significand >> 63) != 0 ? static_cast<std::uint64_t>(r.exponent + 63 + 1023) : 0;
+    return std::bit_cast<double>(sign | biased << 52 | fraction);
+}
+
+// The nearest 64-bit integer, ties to even. Out of range (infinity too) it
+// gives the unit's "integer indefinite", INT64_MIN, and raises invalid.
+inline std::int64_t ToInt64(TExtended v, unsigned& flags) noexcept {
+    constexpr std::uint64_t kLimit = std::uint64_t{1} << 63;
+    if (detail::IsZero(v))
+        return 0;
+    if (detail::IsInfinite(v) || v.exponent > 0) { // at least 2^64
+        flags |= kInvalid;
+        return INT64_MIN;
+    }
+    std::uint64_t magnitude;
+    if (v.exponent == 0) {
+        magnitude = v.significand;
+    } else if (v.exponent < -64) {
+        magnitude = 0; // below one half
+    } else {
+        const int drop = -v.exponent; // 1 to 64
+        const std::uint64_t integer = drop == 64 ? 0 : v.significand >> drop;
+        const std::uint64_t rest = drop == 64 ? v.significand : v.significand & ((std::uint64_t{1} << drop) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (drop - 1);
+        magnitude = integer + ((rest > half || (rest == half && (integer & 1) != 0)) ? 1 : 0);
+    }
+    if (magnitude < kLimit)
+        return v.negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+    if (v.negative && magnitude == kLimit)
+        return INT64_MIN;
+    flags |= kInvalid;
+    return INT64_MIN;
+}
+
+} // namespace soft
+} // namespace tax
