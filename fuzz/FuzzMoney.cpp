@@ -9,7 +9,7 @@
 //   texts short enough to be exact give the decimal value times 10000 to the
 //   nearest integer, ties to even (computed here in 128-bit integers);
 // - counts and taxes agree with the exact integer model of every rounding
-//   (tests/tax/ExactModel.h), wherever the model reaches;
+//   (tests/support/ExactModel.h), wherever the model reaches;
 // - every valid count survives the round trip MoneyToText -> ParseMoney;
 // - the caller's x87 control word and flags come back unchanged, and the
 //   result is the same whatever word the caller runs under, including the
@@ -30,7 +30,7 @@
 #include "rtl/X87.h"
 #include "tax/Irg2008.h"
 #include "tax/Money.h"
-#include "tests/tax/ExactModel.h"
+#include "tests/support/ExactModel.h"
 
 namespace {
 

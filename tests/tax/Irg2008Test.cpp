@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <random>
 
 #include "tests/support/ExactModel.h"
@@ -95,6 +96,27 @@ TEST(Irg2008, AgreesWithTheExactModelOnRandomCounts) {
         }
     }
 }
+
+#if RTL_HAVE_X87
+TEST(Irg2008, TheSoftwarePathAgreesWithTheUnitOnRandomCounts) {
+    std::mt19937_64 rng(16445);
+    long cases = 0;
+    long disagreements = 0;
+    for (int i = 0; i < 4000000 && disagreements < 10; ++i) {
+        // Every bracket and its edges, the halves of bracket 4, and any count at all.
+        const TMoney count = (i & 3) != 0 ? DrawCount(rng) : static_cast<TMoney>(rng());
+        const TMoney unit = tax::x87::ComputeIrg2008(count);
+        const TMoney soft = tax::soft::ComputeIrg2008(count);
+        ++cases;
+        if (unit != soft) {
+            ++disagreements;
+            ADD_FAILURE() << "count " << count << ": unit " << unit << ", software " << soft;
+        }
+    }
+    std::printf("counts: %ld cases, %ld disagreements\n", cases, disagreements);
+    EXPECT_EQ(disagreements, 0);
+}
+#endif
 
 TEST(Irg2008, HalfwayAmountsAboveThirtyThousandGoBothWays) {
     // Neither decimal rounding rule explains bracket 4's halves: both
