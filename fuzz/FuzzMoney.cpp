@@ -15,7 +15,10 @@
 //   result is the same whatever word the caller runs under, including the
 //   word with invalid, zero-divide and overflow unmasked (a leaked exception
 //   would trap);
-// - the scale raises no floating-point exception for any amount.
+// - the scale raises no floating-point exception for any amount;
+// - the software extended path gives the x87 unit's results bit for bit:
+//   the same verdict, position and count for every text, the same tax for
+//   every count (also for counts taken straight from the input's bytes).
 //
 // Built with -fsanitize=fuzzer it is a libFuzzer target; built plainly with
 // ReplayMain.cpp it replays a corpus in the normal test run.
@@ -157,6 +160,15 @@ void CheckOne(std::string_view text, char separator) {
     rtl::x87::ClearFlags();
     const std::uint16_t word = rtl::x87::ControlWord();
     const tax::ParseResult r = tax::ParseMoney(text, separator);
+#if RTL_HAVE_X87
+    {
+        const tax::ParseResult unit = tax::x87::ParseMoney(text, separator);
+        const tax::ParseResult soft = tax::soft::ParseMoney(text, separator);
+        FUZZ_CHECK(unit.status == soft.status && unit.value == soft.value && unit.position == soft.position,
+                   "the software path and the x87 unit disagree on the text");
+        FUZZ_CHECK(r.status == unit.status && r.value == unit.value, "ParseMoney is neither path");
+    }
+#endif
     FUZZ_CHECK(rtl::x87::ControlWord() == word, "ParseMoney changed the control word");
     FUZZ_CHECK(rtl::x87::Flags() == 0, "ParseMoney left exception flags set");
     FUZZ_CHECK(r.ok() || r.value == 0, "a failed parse carries a count");
@@ -238,6 +250,10 @@ void CheckOne(std::string_view text, char separator) {
     FUZZ_CHECK(r.value > kThreshold || tax == 0, "tax owed on 15000 or less");
     FUZZ_CHECK(r.value <= kThreshold || (tax >= 0 && tax <= r.value / 3), "tax out of bounds");
     FUZZ_CHECK(tax == model::Tax(r.value), "tax differs from the exact model");
+#if RTL_HAVE_X87
+    FUZZ_CHECK(tax::soft::ComputeIrg2008(r.value) == tax::x87::ComputeIrg2008(r.value),
+               "the software path and the x87 unit disagree on the tax");
+#endif
 }
 
 } // namespace
@@ -246,5 +262,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     CheckOne(text, '.');
     CheckOne(text, ',');
+#if RTL_HAVE_X87
+    // Any count at all, from the first eight bytes.
+    if (size >= 8) {
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < 8; ++i)
+            bits = bits << 8 | data[i];
+        const auto count = static_cast<tax::TMoney>(bits);
+        if (tax::soft::ComputeIrg2008(count) != tax::x87::ComputeIrg2008(count)) {
+            std::fprintf(stderr, "FAILED: the software path and the x87 unit disagree on the tax of %lld\n",
+                         static_cast<long long>(count));
+            std::abort();
+        }
+    }
+#endif
     return 0;
 }

@@ -75,16 +75,15 @@ inline TExtended RoundPack(bool negative, int top, u128 sig, TFormat f, unsigned
         top = f.minTop;
     }
     const int drop = 128 - f.bits;
+    // Without branches: the direction is as good as random, and a
+    // mispredicted branch costs more than the whole rounding.
     u128 kept = sig >> drop; // wide, for the carry of the rounding
     const u128 rest = sig & ((u128{1} << drop) - 1);
     const u128 half = u128{1} << (drop - 1);
-    if (rest > half || (rest == half && (kept & 1) != 0)) {
-        ++kept;
-        if (kept >> f.bits != 0) { // carried into a new top bit
-            kept >>= 1;
-            ++top;
-        }
-    }
+    kept += static_cast<unsigned>((rest > half) | ((rest == half) & static_cast<bool>(kept & 1)));
+    const auto carry = static_cast<int>(kept >> f.bits); // into a new top bit
+    kept >>= carry;
+    top += carry;
     if (top > f.maxTop) {
         flags |= kOverflow;
         return {std::uint64_t{1} << 63, kInfinity, negative};
@@ -181,19 +180,33 @@ inline TExtended Divide(TExtended a, TExtended b, unsigned& flags) noexcept {
     // A 64-bit quotient: the dividend shifted by 63 or 64 bits so that the
     // quotient's top bit is bit 63.
     const bool smaller = a.significand < b.significand;
-    const u128 dividend = u128{a.significand} << (smaller ? 64 : 63);
-    const auto quotient = static_cast<std::uint64_t>(dividend / b.significand);
-    const auto remainder = static_cast<std::uint64_t>(dividend - u128{quotient} * b.significand);
+    std::uint64_t quotient, remainder, divisor;
+    if ((b.significand & 0xFFFFFFFF) == 0) {
+        // A divisor of at most 32 significant bits (10000, the smaller powers
+        // of ten): long division in two 64-bit steps, which the compiler
+        // turns into multiplications when the divisor is a constant.
+        divisor = b.significand >> 32;
+        const int shift = smaller ? 32 : 31;
+        const std::uint64_t high = a.significand / divisor;
+        const std::uint64_t low = (a.significand % divisor) << shift;
+        quotient = high << shift | low / divisor;
+        remainder = low % divisor;
+    } else {
+        divisor = b.significand;
+        const u128 dividend = u128{a.significand} << (smaller ? 64 : 63);
+        quotient = static_cast<std::uint64_t>(dividend / divisor);
+        remainder = static_cast<std::uint64_t>(dividend - u128{quotient} * divisor);
+    }
     // Below the quotient: the next bit of the exact quotient, then a sticky
     // bit for anything after it. That is all a rounding needs.
-    const bool nextBit = remainder >= b.significand - remainder; // 2 r >= divisor
-    const bool more = remainder != 0 && remainder != b.significand - remainder;
+    const bool nextBit = remainder >= divisor - remainder; // 2 r >= divisor
+    const bool more = remainder != 0 && remainder != divisor - remainder;
     const u128 sig = (u128{quotient} << 64) | (u128{nextBit} << 63) | u128{more};
     const int top = a.exponent - b.exponent + (smaller ? -1 : 0);
     return detail::RoundPack(negative, top, sig, detail::kExtendedFormat, flags);
 }
 
-inline TExtended Add(TExtended a, TExtended b, unsigned& flags) noexcept {
+[[gnu::always_inline]] inline TExtended Add(TExtended a, TExtended b, unsigned& flags) noexcept {
     if (detail::IsInfinite(a) || detail::IsInfinite(b)) {
         if (detail::IsInfinite(a) && detail::IsInfinite(b) && a.negative != b.negative) {
             flags |= kInvalid; // infinity - infinity; never met
@@ -210,18 +223,19 @@ inline TExtended Add(TExtended a, TExtended b, unsigned& flags) noexcept {
         return b;
     // Order by magnitude; subnormal values keep the smallest exponent, so the
     // exponent decides first, then the significand.
-    if (a.exponent < b.exponent || (a.exponent == b.exponent && a.significand < b.significand))
-        std::swap(a, b);
+    const bool swap = a.exponent < b.exponent || (a.exponent == b.exponent && a.significand < b.significand);
+    const TExtended big_ = swap ? b : a;
+    b = swap ? a : b;
+    a = big_;
     const u128 big = u128{a.significand} << 64;
     const u128 small = detail::ShiftRightJam(u128{b.significand} << 64, a.exponent - b.exponent);
     int top = a.exponent + 63;
     u128 sum;
     if (a.negative == b.negative) {
         sum = big + small;
-        if (sum < big) { // carried out of 128 bits
-            sum = (sum >> 1) | (sum & 1) | (u128{1} << 127);
-            ++top;
-        }
+        const auto carry = static_cast<unsigned>(sum < big); // out of 128 bits
+        sum = (sum >> carry) | (sum & carry) | (u128{carry} << 127);
+        top += static_cast<int>(carry);
     } else {
         sum = big - small;
         if (sum == 0)
@@ -273,7 +287,7 @@ inline std::int64_t ToInt64(TExtended v, unsigned& flags) noexcept {
         const std::uint64_t integer = drop == 64 ? 0 : v.significand >> drop;
         const std::uint64_t rest = drop == 64 ? v.significand : v.significand & ((std::uint64_t{1} << drop) - 1);
         const std::uint64_t half = std::uint64_t{1} << (drop - 1);
-        magnitude = integer + ((rest > half || (rest == half && (integer & 1) != 0)) ? 1 : 0);
+        magnitude = integer + static_cast<unsigned>((rest > half) | ((rest == half) & static_cast<bool>(integer & 1)));
     }
     if (magnitude < kLimit)
         return v.negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
