@@ -156,9 +156,11 @@ Expected Reference(std::string_view text, char separator) {
 }
 
 void CheckOne(std::string_view text, char separator) {
+#if RTL_HAVE_X87
     // Environment: the caller's word and flags come back as they were.
     rtl::x87::ClearFlags();
     const std::uint16_t word = rtl::x87::ControlWord();
+#endif
     const tax::ParseResult r = tax::ParseMoney(text, separator);
 #if RTL_HAVE_X87
     {
@@ -168,12 +170,8 @@ void CheckOne(std::string_view text, char separator) {
                    "the software path and the x87 unit disagree on the text");
         FUZZ_CHECK(r.status == unit.status && r.value == unit.value, "ParseMoney is neither path");
     }
-#endif
     FUZZ_CHECK(rtl::x87::ControlWord() == word, "ParseMoney changed the control word");
     FUZZ_CHECK(rtl::x87::Flags() == 0, "ParseMoney left exception flags set");
-    FUZZ_CHECK(r.ok() || r.value == 0, "a failed parse carries a count");
-    FUZZ_CHECK(r.status != tax::ParseStatus::Syntax || r.position <= text.size(),
-               "syntax error position beyond the text");
 
     for (std::uint16_t callerWord : kCallerWords) {
         rtl::x87::ClearFlags();
@@ -188,6 +186,10 @@ void CheckOne(std::string_view text, char separator) {
         FUZZ_CHECK(again.status == r.status && again.value == r.value,
                    "ParseMoney depends on the caller's control word");
     }
+#endif
+    FUZZ_CHECK(r.ok() || r.value == 0, "a failed parse carries a count");
+    FUZZ_CHECK(r.status != tax::ParseStatus::Syntax || r.position <= text.size(),
+               "syntax error position beyond the text");
 
     // The throwing form agrees with the non-throwing one.
     bool threw = false;
@@ -239,6 +241,7 @@ void CheckOne(std::string_view text, char separator) {
 
     // The scale: no exception even with three of them unmasked, nothing owed
     // up to 15000, never more than a third of the amount above it.
+#if RTL_HAVE_X87
     rtl::x87::ClearFlags();
     rtl::x87::SetControlWord(0x1332);
     const tax::TMoney tax = tax::ComputeIrg2008(r.value);
@@ -246,6 +249,9 @@ void CheckOne(std::string_view text, char separator) {
     constexpr std::uint16_t kErrors = rtl::x87::kInvalid | rtl::x87::kZeroDivide | rtl::x87::kOverflow;
     FUZZ_CHECK((rtl::x87::Flags() & kErrors) == 0, "the scale raised an exception");
     rtl::x87::ClearFlags();
+#else
+    const tax::TMoney tax = tax::ComputeIrg2008(r.value);
+#endif
     constexpr tax::TMoney kThreshold = 150000000;
     FUZZ_CHECK(r.value > kThreshold || tax == 0, "tax owed on 15000 or less");
     FUZZ_CHECK(r.value <= kThreshold || (tax >= 0 && tax <= r.value / 3), "tax out of bounds");

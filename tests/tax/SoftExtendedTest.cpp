@@ -17,13 +17,6 @@ namespace {
 using tax::TExtended;
 namespace soft = tax::soft;
 
-std::string Show(const TExtended& v) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%c0x%016llX*2^%d", v.negative ? '-' : '+',
-                  static_cast<unsigned long long>(v.significand), v.exponent);
-    return buffer;
-}
-
 bool Same(const TExtended& a, const TExtended& b) {
     return a.significand == b.significand && a.exponent == b.exponent && a.negative == b.negative;
 }
@@ -76,6 +69,13 @@ TEST(SoftExtended, RoundsTiesToEvenAndKeepsExactValues) {
 // values and flags compared bit for bit.
 
 constexpr unsigned kWatched = soft::kOverflow | soft::kInvalid;
+
+std::string Show(const TExtended& v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%c0x%016llX*2^%d", v.negative ? '-' : '+',
+                  static_cast<unsigned long long>(v.significand), v.exponent);
+    return buffer;
+}
 
 TExtended FromUnit(long double v) {
     unsigned char bytes[sizeof(long double)];
