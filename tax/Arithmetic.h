@@ -20,15 +20,15 @@ public:
     using Value = TExtended;
     static constexpr Value Constant(const TExtended& c) noexcept { return c; }
 
-    Value FromInt64(std::int64_t v) const noexcept { return soft::FromInt64(v); }
-    Value FromUInt64(std::uint64_t v) const noexcept { return soft::FromUInt64(v); }
-    Value FromDouble(double v) const noexcept { return soft::FromDouble(v); }
-    Value Multiply(Value a, Value b) noexcept { return soft::Multiply(a, b, flags_); }
-    Value Divide(Value a, Value b) noexcept { return soft::Divide(a, b, flags_); }
-    Value Add(Value a, Value b) noexcept { return soft::Add(a, b, flags_); }
+    [[gnu::always_inline]] Value FromInt64(std::int64_t v) const noexcept { return soft::FromInt64(v); }
+    [[gnu::always_inline]] Value FromUInt64(std::uint64_t v) const noexcept { return soft::FromUInt64(v); }
+    [[gnu::always_inline]] Value FromDouble(double v) const noexcept { return soft::FromDouble(v); }
+    [[gnu::always_inline]] Value Multiply(Value a, Value b) noexcept { return soft::Multiply(a, b, flags_); }
+    [[gnu::always_inline]] Value Divide(Value a, Value b) noexcept { return soft::Divide(a, b, flags_); }
+    [[gnu::always_inline]] Value Add(Value a, Value b) noexcept { return soft::Add(a, b, flags_); }
     Value Negate(Value v) const noexcept { return soft::Negate(v); }
-    double ToDouble(Value v) noexcept { return soft::ToDouble(v, flags_); }
-    std::int64_t ToInt64(Value v) noexcept { return soft::ToInt64(v, flags_); }
+    [[gnu::always_inline]] double ToDouble(Value v) noexcept { return soft::ToDouble(v, flags_); }
+    [[gnu::always_inline]] std::int64_t ToInt64(Value v) noexcept { return soft::ToInt64(v, flags_); }
     unsigned Raised() const noexcept { return flags_; }
 
 private:

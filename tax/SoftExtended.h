@@ -104,6 +104,24 @@ inline TExtended Normalised(TExtended v) noexcept {
 
 inline bool IsInfinite(const TExtended& v) noexcept { return v.exponent == kInfinity; }
 inline bool IsZero(const TExtended& v) noexcept { return v.significand == 0; }
+inline bool IsNormal(const TExtended& v) noexcept { return (v.significand >> 63) != 0 && v.exponent != kInfinity; }
+
+// RoundPack to the extended format for a result known to stay inside the
+// normal range (top below the largest): the rounding falls on the boundary
+// of the two 64-bit words. The common case of every operation.
+inline TExtended RoundPackNormal(bool negative, int top, u128 sig) noexcept {
+    auto kept = static_cast<std::uint64_t>(sig >> 64);
+    const auto rest = static_cast<std::uint64_t>(sig);
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+    const auto up = static_cast<unsigned>((rest > kHalf) | ((rest == kHalf) & static_cast<bool>(kept & 1)));
+    kept += up;
+    if (kept == 0) [[unlikely]] { // carried into a new top bit
+        kept = kHalf;
+        ++top;
+    }
+    return {kept, top - 63, negative};
+}
+inline bool InNormalRange(int top) noexcept { return top >= kExtendedFormat.minTop && top < kExtendedFormat.maxTop; }
 
 } // namespace detail
 
@@ -141,8 +159,16 @@ inline TExtended Negate(TExtended v) noexcept {
     return v;
 }
 
-inline TExtended Multiply(TExtended a, TExtended b, unsigned& flags) noexcept {
+[[gnu::always_inline]] inline TExtended Multiply(TExtended a, TExtended b, unsigned& flags) noexcept {
     const bool negative = a.negative != b.negative;
+    if (detail::IsNormal(a) && detail::IsNormal(b)) [[likely]] {
+        // The product of two normal significands has its top at bit 127 or 126.
+        const u128 product = u128{a.significand} * b.significand;
+        const auto shift = static_cast<unsigned>(1 - static_cast<unsigned>(product >> 127));
+        const int top = a.exponent + b.exponent + 127 - static_cast<int>(shift);
+        if (detail::InNormalRange(top)) [[likely]]
+            return detail::RoundPackNormal(negative, top, product << shift);
+    }
     if (detail::IsInfinite(a) || detail::IsInfinite(b)) {
         if (detail::IsZero(a) || detail::IsZero(b)) {
             flags |= kInvalid; // 0 x infinity; the amount arithmetic never meets it
@@ -164,19 +190,11 @@ inline TExtended Multiply(TExtended a, TExtended b, unsigned& flags) noexcept {
     return detail::RoundPack(negative, top, product, detail::kExtendedFormat, flags);
 }
 
-inline TExtended Divide(TExtended a, TExtended b, unsigned& flags) noexcept {
+namespace detail {
+
+// a / b for significands with bit 63 set (exponents may lie below the range).
+[[gnu::always_inline]] inline TExtended DivideNormalised(TExtended a, TExtended b, unsigned& flags) noexcept {
     const bool negative = a.negative != b.negative;
-    // The amount arithmetic divides finite or infinite values by powers of ten.
-    if (detail::IsInfinite(a))
-        return {std::uint64_t{1} << 63, kInfinity, negative};
-    if (detail::IsZero(a) || detail::IsInfinite(b))
-        return {0, kMinExponent, negative};
-    if (detail::IsZero(b)) {
-        flags |= kInvalid; // a zero divide, never met
-        return {std::uint64_t{1} << 63, kInfinity, negative};
-    }
-    a = detail::Normalised(a);
-    b = detail::Normalised(b);
     // A 64-bit quotient: the dividend shifted by 63 or 64 bits so that the
     // quotient's top bit is bit 63.
     const bool smaller = a.significand < b.significand;
@@ -203,10 +221,54 @@ inline TExtended Divide(TExtended a, TExtended b, unsigned& flags) noexcept {
     const bool more = remainder != 0 && remainder != divisor - remainder;
     const u128 sig = (u128{quotient} << 64) | (u128{nextBit} << 63) | u128{more};
     const int top = a.exponent - b.exponent + (smaller ? -1 : 0);
-    return detail::RoundPack(negative, top, sig, detail::kExtendedFormat, flags);
+    if (InNormalRange(top)) [[likely]]
+        return RoundPackNormal(negative, top, sig);
+    return RoundPack(negative, top, sig, kExtendedFormat, flags);
+}
+
+// Zeros, infinities and subnormal values.
+inline TExtended DivideSpecial(TExtended a, TExtended b, unsigned& flags) noexcept {
+    const bool negative = a.negative != b.negative;
+    // The amount arithmetic divides finite or infinite values by powers of ten.
+    if (IsInfinite(a))
+        return {std::uint64_t{1} << 63, kInfinity, negative};
+    if (IsZero(a) || IsInfinite(b))
+        return {0, kMinExponent, negative};
+    if (IsZero(b)) {
+        flags |= kInvalid; // a zero divide, never met
+        return {std::uint64_t{1} << 63, kInfinity, negative};
+    }
+    return DivideNormalised(Normalised(a), Normalised(b), flags);
+}
+
+} // namespace detail
+
+[[gnu::always_inline]] inline TExtended Divide(TExtended a, TExtended b, unsigned& flags) noexcept {
+    if (detail::IsNormal(a) && detail::IsNormal(b)) [[likely]]
+        return detail::DivideNormalised(a, b, flags);
+    return detail::DivideSpecial(a, b, flags);
 }
 
 [[gnu::always_inline]] inline TExtended Add(TExtended a, TExtended b, unsigned& flags) noexcept {
+    if (detail::IsNormal(a) && detail::IsNormal(b) && a.negative == b.negative) [[likely]] {
+        // Two normal values of one sign: the sum's top is the larger one's or
+        // one above.
+        const bool swap = a.exponent < b.exponent;
+        const TExtended& big = swap ? b : a;
+        const TExtended& small = swap ? a : b;
+        const int shift = big.exponent - small.exponent;
+        if (shift < 64) [[likely]] {
+            // Exact in two words: the smaller significand split across them.
+            const std::uint64_t low = shift == 0 ? 0 : small.significand << (64 - shift);
+            std::uint64_t high = big.significand + (small.significand >> shift);
+            const auto carry = static_cast<unsigned>(high < big.significand);
+            u128 sum = (u128{high} << 64) | low;
+            sum = (sum >> carry) | (sum & carry) | (u128{carry} << 127);
+            const int top = big.exponent + 63 + static_cast<int>(carry);
+            if (detail::InNormalRange(top)) [[likely]]
+                return detail::RoundPackNormal(a.negative, top, sum);
+        }
+    }
     if (detail::IsInfinite(a) || detail::IsInfinite(b)) {
         if (detail::IsInfinite(a) && detail::IsInfinite(b) && a.negative != b.negative) {
             flags |= kInvalid; // infinity - infinity; never met
@@ -248,8 +310,17 @@ inline TExtended Divide(TExtended a, TExtended b, unsigned& flags) noexcept {
 }
 
 // A store as a double: one rounding to 53 bits and the double's range.
-inline double ToDouble(TExtended v, unsigned& flags) noexcept {
+[[gnu::always_inline]] inline double ToDouble(TExtended v, unsigned& flags) noexcept {
     const std::uint64_t sign = std::uint64_t{v.negative} << 63;
+    const int top = v.exponent + 63;
+    if (detail::IsNormal(v) && top >= -1022 && top < 1023) [[likely]] {
+        // A normal double: 11 bits dropped; a carry of the rounding moves
+        // into the exponent field by itself.
+        std::uint64_t kept = v.significand >> 11;
+        const std::uint64_t rest = v.significand & 0x7FF;
+        kept += static_cast<unsigned>((rest > 0x400) | ((rest == 0x400) & static_cast<bool>(kept & 1)));
+        return std::bit_cast<double>(sign | ((static_cast<std::uint64_t>(top + 1023) << 52) + kept - (std::uint64_t{1} << 52)));
+    }
     if (detail::IsInfinite(v))
         return std::bit_cast<double>(sign | std::uint64_t{0x7FF} << 52);
     if (detail::IsZero(v))
@@ -269,7 +340,7 @@ inline double ToDouble(TExtended v, unsigned& flags) noexcept {
 
 // The nearest 64-bit integer, ties to even. Out of range (infinity too) it
 // gives the unit's "integer indefinite", INT64_MIN, and raises invalid.
-inline std::int64_t ToInt64(TExtended v, unsigned& flags) noexcept {
+[[gnu::always_inline]] inline std::int64_t ToInt64(TExtended v, unsigned& flags) noexcept {
     constexpr std::uint64_t kLimit = std::uint64_t{1} << 63;
     if (detail::IsZero(v))
         return 0;
