@@ -130,7 +130,7 @@ private:
 };
 
 // The grammar: spaces, sign, digits, separator and digits, exponent, spaces.
-TScan Scan(std::string_view text, char separator) noexcept {
+[[gnu::always_inline]] inline TScan Scan(std::string_view text, char separator) noexcept {
     Scanner s(text);
     TScan r;
     s.SkipSpaces();
@@ -162,7 +162,7 @@ TScan Scan(std::string_view text, char separator) noexcept {
     return r;
 }
 
-ParseResult Counted(bool negative, std::uint64_t magnitude) noexcept {
+inline ParseResult Counted(bool negative, std::uint64_t magnitude) noexcept {
     constexpr std::uint64_t kLimit = std::uint64_t{1} << 63;
     if (magnitude < kLimit)
         return {negative ? -static_cast<TMoney>(magnitude) : static_cast<TMoney>(magnitude), ParseStatus::Ok, 0};
@@ -179,7 +179,7 @@ bool TakesExactPath(const TAmountParts& parts) noexcept {
     return parts.rest.empty() && parts.scale >= 0 && parts.scale < static_cast<std::int64_t>(kPow10Integer.size());
 }
 
-ParseResult ExactPath(const TAmountParts& parts) noexcept {
+[[gnu::always_inline]] inline ParseResult ExactPath(const TAmountParts& parts) noexcept {
     std::uint64_t magnitude = 0;
     if (__builtin_mul_overflow(parts.leading, kPow10Integer[static_cast<std::size_t>(parts.scale)], &magnitude))
         return {0, ParseStatus::OutOfRange, 0};
