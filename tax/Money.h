@@ -91,10 +91,9 @@ constexpr std::size_t DecimalDigits(std::uint64_t v) {
 
 // The longest result text, the smallest count's: "-", the integer part of
 // 2^63 ten-thousandths, the separator and the four decimals.
+inline constexpr std::uint64_t kLargestMagnitude = std::uint64_t{std::numeric_limits<TMoney>::max()} + 1;
 inline constexpr std::size_t kMaxMoneyTextLength =
-    1 + detail::DecimalDigits((std::uint64_t{std::numeric_limits<TMoney>::max()} + 1) / detail::PowerOfTen(kMoneyDecimals)) +
-    1 +
-    kMoneyDecimals;
+    1 + detail::DecimalDigits(kLargestMagnitude / detail::PowerOfTen(kMoneyDecimals)) + 1 + kMoneyDecimals;
 
 // Writes the result text at out (room for kMaxMoneyTextLength bytes) and
 // returns the end; no NUL is written.
