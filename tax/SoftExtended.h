@@ -9,7 +9,9 @@
 // Every operation ends in RoundPack, the one rounding funnel: an exact
 // intermediate significand of 128 bits (the bits below kept as a sticky bit)
 // rounded once to the precision and exponent range of the destination,
-// gradual underflow included.
+// gradual underflow included. RoundPackNormal is its case for results well
+// inside the normal range, where the rounding falls on the word boundary;
+// each operation tries that first, without branching on the direction.
 #include <bit>
 #include <cstdint>
 
