@@ -9,13 +9,16 @@
 //   texts short enough to be exact give the decimal value times 10000 to the
 //   nearest integer, ties to even (computed here in 128-bit integers);
 // - counts and taxes agree with the exact integer model of every rounding
-//   (tests/tax/ExactModel.h), wherever the model reaches;
+//   (tests/support/ExactModel.h), wherever the model reaches;
 // - every valid count survives the round trip MoneyToText -> ParseMoney;
 // - the caller's x87 control word and flags come back unchanged, and the
 //   result is the same whatever word the caller runs under, including the
 //   word with invalid, zero-divide and overflow unmasked (a leaked exception
 //   would trap);
-// - the scale raises no floating-point exception for any amount.
+// - the scale raises no floating-point exception for any amount;
+// - the software extended path gives the x87 unit's results bit for bit:
+//   the same verdict, position and count for every text, the same tax for
+//   every count (also for counts taken straight from the input's bytes).
 //
 // Built with -fsanitize=fuzzer it is a libFuzzer target; built plainly with
 // ReplayMain.cpp it replays a corpus in the normal test run.
@@ -30,7 +33,7 @@
 #include "rtl/X87.h"
 #include "tax/Irg2008.h"
 #include "tax/Money.h"
-#include "tests/tax/ExactModel.h"
+#include "tests/support/ExactModel.h"
 
 namespace {
 
@@ -153,15 +156,22 @@ Expected Reference(std::string_view text, char separator) {
 }
 
 void CheckOne(std::string_view text, char separator) {
+#if RTL_HAVE_X87
     // Environment: the caller's word and flags come back as they were.
     rtl::x87::ClearFlags();
     const std::uint16_t word = rtl::x87::ControlWord();
+#endif
     const tax::ParseResult r = tax::ParseMoney(text, separator);
+#if RTL_HAVE_X87
+    {
+        const tax::ParseResult unit = tax::x87::ParseMoney(text, separator);
+        const tax::ParseResult soft = tax::soft::ParseMoney(text, separator);
+        FUZZ_CHECK(unit.status == soft.status && unit.value == soft.value && unit.position == soft.position,
+                   "the software path and the x87 unit disagree on the text");
+        FUZZ_CHECK(r.status == unit.status && r.value == unit.value, "ParseMoney is neither path");
+    }
     FUZZ_CHECK(rtl::x87::ControlWord() == word, "ParseMoney changed the control word");
     FUZZ_CHECK(rtl::x87::Flags() == 0, "ParseMoney left exception flags set");
-    FUZZ_CHECK(r.ok() || r.value == 0, "a failed parse carries a count");
-    FUZZ_CHECK(r.status != tax::ParseStatus::Syntax || r.position <= text.size(),
-               "syntax error position beyond the text");
 
     for (std::uint16_t callerWord : kCallerWords) {
         rtl::x87::ClearFlags();
@@ -176,6 +186,10 @@ void CheckOne(std::string_view text, char separator) {
         FUZZ_CHECK(again.status == r.status && again.value == r.value,
                    "ParseMoney depends on the caller's control word");
     }
+#endif
+    FUZZ_CHECK(r.ok() || r.value == 0, "a failed parse carries a count");
+    FUZZ_CHECK(r.status != tax::ParseStatus::Syntax || r.position <= text.size(),
+               "syntax error position beyond the text");
 
     // The throwing form agrees with the non-throwing one.
     bool threw = false;
@@ -227,6 +241,7 @@ void CheckOne(std::string_view text, char separator) {
 
     // The scale: no exception even with three of them unmasked, nothing owed
     // up to 15000, never more than a third of the amount above it.
+#if RTL_HAVE_X87
     rtl::x87::ClearFlags();
     rtl::x87::SetControlWord(0x1332);
     const tax::TMoney tax = tax::ComputeIrg2008(r.value);
@@ -234,10 +249,17 @@ void CheckOne(std::string_view text, char separator) {
     constexpr std::uint16_t kErrors = rtl::x87::kInvalid | rtl::x87::kZeroDivide | rtl::x87::kOverflow;
     FUZZ_CHECK((rtl::x87::Flags() & kErrors) == 0, "the scale raised an exception");
     rtl::x87::ClearFlags();
+#else
+    const tax::TMoney tax = tax::ComputeIrg2008(r.value);
+#endif
     constexpr tax::TMoney kThreshold = 150000000;
     FUZZ_CHECK(r.value > kThreshold || tax == 0, "tax owed on 15000 or less");
     FUZZ_CHECK(r.value <= kThreshold || (tax >= 0 && tax <= r.value / 3), "tax out of bounds");
     FUZZ_CHECK(tax == model::Tax(r.value), "tax differs from the exact model");
+#if RTL_HAVE_X87
+    FUZZ_CHECK(tax::soft::ComputeIrg2008(r.value) == tax::x87::ComputeIrg2008(r.value),
+               "the software path and the x87 unit disagree on the tax");
+#endif
 }
 
 } // namespace
@@ -246,5 +268,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     CheckOne(text, '.');
     CheckOne(text, ',');
+#if RTL_HAVE_X87
+    // Any count at all, from the first eight bytes.
+    if (size >= 8) {
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < 8; ++i)
+            bits = bits << 8 | data[i];
+        const auto count = static_cast<tax::TMoney>(bits);
+        if (tax::soft::ComputeIrg2008(count) != tax::x87::ComputeIrg2008(count)) {
+            std::fprintf(stderr, "FAILED: the software path and the x87 unit disagree on the tax of %lld\n",
+                         static_cast<long long>(count));
+            std::abort();
+        }
+    }
+#endif
     return 0;
 }

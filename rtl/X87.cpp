@@ -1,5 +1,7 @@
 #include "rtl/X87.h"
 
+#if RTL_HAVE_X87
+
 namespace rtl::x87 {
 
 namespace {
@@ -43,3 +45,5 @@ void Initialise() noexcept {
 }
 
 } // namespace rtl::x87
+
+#endif

@@ -2,10 +2,18 @@
 // The x87 floating-point unit as the amount arithmetic needs it: its control
 // word, its sticky exception flags, and the one conversion whose rounding and
 // failure must come from the unit itself.
+//
+// RTL_HAVE_X87 says whether the target has the unit with long double as its
+// 80-bit format. Without it only Initialise exists, and does nothing: the
+// arithmetic is then carried out in software (tax/SoftExtended.h).
 #include <cfloat>
 #include <cstdint>
 
-static_assert(LDBL_MANT_DIG == 64, "long double must be the x87 80-bit extended format");
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+#define RTL_HAVE_X87 1
+#else
+#define RTL_HAVE_X87 0
+#endif
 
 namespace rtl::x87 {
 
@@ -22,6 +30,8 @@ inline constexpr std::uint16_t kAllFlags = 0x3F;
 // even). The process runs under this word; nothing ever unmasks an exception,
 // so a NaN made anywhere can never turn into a crash.
 inline constexpr std::uint16_t kControlWord = 0x133F;
+
+#if RTL_HAVE_X87
 
 std::uint16_t ControlWord() noexcept;
 void SetControlWord(std::uint16_t word) noexcept;
@@ -78,5 +88,10 @@ private:
     std::uint16_t savedWord_;
     std::uint16_t savedFlags_;
 };
+
+#else
+// Resets the unit and loads kControlWord; there is no unit here.
+inline void Initialise() noexcept {}
+#endif
 
 } // namespace rtl::x87

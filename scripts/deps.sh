@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libbenchmark-dev
   # fuzzing (clang's libFuzzer and sanitizer runtimes)
   clang libclang-rt-dev
+  # the core on arm64: cross compilers, and qemu to run what they build
+  g++-aarch64-linux-gnu qemu-user-static
   # the window's font and the tests of the real window
   fonts-liberation xvfb xauth xdotool x11-utils openbox imagemagick
   fonts-dejavu-core  # the window manager's menus, laid out as the tests expect

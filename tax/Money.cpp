@@ -1,11 +1,13 @@
 #include "tax/Money.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <limits>
 
 #include "rtl/DecimalSeparator.h"
 #include "rtl/Exception.h"
-#include "rtl/X87.h"
+#include "tax/Arithmetic.h"
 #include "tax/Pow10.h"
 
 namespace tax {
@@ -14,159 +16,261 @@ namespace {
 
 inline bool IsDigit(char c) noexcept { return static_cast<unsigned char>(c - '0') < 10; }
 
-// Exponent digits are read while the exponent is below this.
+// Exponent digits are read while the exponent is below kExponentStop, so the
+// largest exponent has one more digit: 4999.
 constexpr int kExponentStop = 500;
-// Scalings this small give 0 without dividing.
-constexpr std::int64_t kZeroScale = -5120;
+constexpr int kMaxExponent = kExponentStop * 10 - 1;
+// Scalings n = exponent - fraction digits + 4. The tables must reach every
+// positive one; the negative ones beyond them give 0 without dividing.
+static_assert(kMaxExponent + kMoneyDecimals <= detail::kMaxScaling, "the power tables must reach every exponent");
+constexpr std::int64_t kZeroScale = -(detail::kMaxScaling + 1);
 
-constexpr std::uint64_t kPow10Integer[20] = {
-    1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u, 1000000000u,
-    10000000000u, 100000000000u, 1000000000000u, 10000000000000u, 100000000000000u,
-    1000000000000000u, 10000000000000000u, 100000000000000000u, 1000000000000000000u,
-    10000000000000000000u};
+// Digits accumulate exactly in 64 bits while the running value stays below
+// 2^64, where the unit's steps are exact too. Up to kUncheckedDigits digits
+// cannot pass it; after those a digit is taken only below kLastExactValue,
+// or at it with a digit up to kLastExactDigit.
+using Limits = std::numeric_limits<std::uint64_t>;
+constexpr int kUncheckedDigits = Limits::digits10;
+constexpr std::uint64_t kLastExactValue = Limits::max() / 10;
+constexpr unsigned kLastExactDigit = Limits::max() % 10;
 
-} // namespace
+// 10^0 to 10^19: every power of ten below 2^64.
+constexpr auto kPow10Integer = [] {
+    std::array<std::uint64_t, Limits::digits10 + 1> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i)
+        p[i] = p[i - 1] * 10;
+    return p;
+}();
 
-ParseResult ParseMoney(std::string_view text, char separator) noexcept {
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    const char* p = begin;
-    auto syntaxError = [&] {
-        return ParseResult{0, ParseStatus::Syntax, static_cast<std::size_t>(p - begin)};
-    };
-
-    while (p != end && *p == ' ')
-        ++p;
+// What the scan of an amount text finds: the sign, the digits as far as they
+// are exact in 64 bits, the digits after those, and the scaling.
+struct TAmountParts {
     bool negative = false;
-    if (p != end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
+    std::uint64_t leading = 0;
+    std::string_view rest;   // the digits past 2^64; the separator may stand among them
+    std::int64_t scale = 0; // n = exponent - fraction digits + 4
+};
+
+struct TScan {
+    ParseStatus status = ParseStatus::Ok; // Ok or Syntax
+    std::size_t position = 0;             // where reading stopped (Syntax)
+    TAmountParts parts;
+};
+
+class Scanner {
+public:
+    explicit Scanner(std::string_view text) noexcept : begin_(text.data()), p_(begin_), end_(begin_ + text.size()) {}
+
+    bool Take(char c) noexcept {
+        if (p_ == end_ || *p_ != c)
+            return false;
+        ++p_;
+        return true;
+    }
+    // A sign, if one stands here; true for "-".
+    bool TakeSign() noexcept {
+        if (p_ == end_ || (*p_ != '+' && *p_ != '-'))
+            return false;
+        return *p_++ == '-';
+    }
+    void SkipSpaces() noexcept {
+        while (p_ != end_ && *p_ == ' ')
+            ++p_;
+    }
+    // A NUL byte ends the text as its end would; it matches nothing before.
+    bool AtEnd() const noexcept { return p_ == end_ || *p_ == '\0'; }
+    std::size_t Position() const noexcept { return static_cast<std::size_t>(p_ - begin_); }
+
+    // A run of digits into the running value; returns how many.
+    std::int64_t Digits() noexcept {
+        const char* const first = p_;
+        if (restFrom_ == nullptr) {
+            const char* const unchecked = p_ + std::min<std::ptrdiff_t>(end_ - p_, room_);
+            while (p_ != unchecked && IsDigit(*p_)) {
+                leading_ = leading_ * 10 + static_cast<unsigned>(*p_ - '0');
+                ++p_;
+            }
+            room_ -= p_ - first;
+        }
+        for (; p_ != end_ && IsDigit(*p_); ++p_) {
+            if (restFrom_ != nullptr)
+                continue;
+            const auto digit = static_cast<unsigned>(*p_ - '0');
+            if (leading_ < kLastExactValue || (leading_ == kLastExactValue && digit <= kLastExactDigit))
+                leading_ = leading_ * 10 + digit;
+            else
+                restFrom_ = p_;
+        }
+        return p_ - first;
+    }
+    // The exponent's digits, read while the exponent is below kExponentStop.
+    int ExponentDigits() noexcept {
+        int exponent = 0;
+        for (; p_ != end_ && IsDigit(*p_) && exponent < kExponentStop; ++p_)
+            exponent = exponent * 10 + (*p_ - '0');
+        return exponent;
     }
 
-    // Digits accumulate exactly in an integer while the running value stays
-    // below 2^64, where the unit's steps are exact too. Past that point the
-    // unit takes over (below), from the digit where the integer stopped.
-    std::uint64_t exact = 0;
-    const char* extendedFrom = nullptr;
+    std::uint64_t Leading() const noexcept { return leading_; }
+    // The digits from where the exact value stopped to `digitsEnd`.
+    std::string_view Rest(const char* digitsEnd) const noexcept {
+        return restFrom_ == nullptr ? std::string_view{}
+                                    : std::string_view(restFrom_, static_cast<std::size_t>(digitsEnd - restFrom_));
+    }
+    const char* Here() const noexcept { return p_; }
+
+private:
+    const char* begin_;
+    const char* p_;
+    const char* end_;
+    std::uint64_t leading_ = 0;
+    const char* restFrom_ = nullptr;
+    std::ptrdiff_t room_ = kUncheckedDigits;
+};
+
+// The grammar: spaces, sign, digits, separator and digits, exponent, spaces.
+[[gnu::always_inline]] inline TScan Scan(std::string_view text, char separator) noexcept {
+    Scanner s(text);
+    TScan r;
+    s.SkipSpaces();
+    r.parts.negative = s.TakeSign();
+    bool consumed = s.Digits() != 0;
     std::int64_t fractionDigits = 0;
-    bool consumed = false;
-    // 19 digits cannot overflow 64 bits: no check for those.
-    std::ptrdiff_t room = 19;
-    auto takeDigits = [&] {
-        const char* const first = p;
-        if (extendedFrom == nullptr) {
-            const char* const unchecked = p + std::min(end - p, room);
-            while (p != unchecked && IsDigit(*p)) {
-                exact = exact * 10 + static_cast<unsigned>(*p - '0');
-                ++p;
-            }
-            room -= p - first;
-        }
-        while (p != end && IsDigit(*p)) {
-            const auto digit = static_cast<unsigned>(*p - '0');
-            if (extendedFrom == nullptr &&
-                (exact < 1844674407370955161u || (exact == 1844674407370955161u && digit <= 5)))
-                exact = exact * 10 + digit;
-            else if (extendedFrom == nullptr)
-                extendedFrom = p;
-            ++p;
-        }
-        consumed = consumed || p != first;
-        return p - first;
-    };
-    takeDigits();
-    if (p != end && *p == separator) {
-        ++p;
+    if (s.Take(separator)) {
         consumed = true;
-        fractionDigits = takeDigits();
+        fractionDigits = s.Digits();
     }
     if (!consumed)
-        return syntaxError();
-    const char* const digitsEnd = p;
+        return {ParseStatus::Syntax, s.Position(), {}};
+    const char* const digitsEnd = s.Here();
 
     int exponent = 0;
-    if (p != end && (*p == 'e' || *p == 'E')) {
-        ++p;
-        bool negativeExponent = false;
-        if (p != end && (*p == '+' || *p == '-')) {
-            negativeExponent = *p == '-';
-            ++p;
-        }
-        while (p != end && IsDigit(*p) && exponent < kExponentStop) {
-            exponent = exponent * 10 + (*p - '0');
-            ++p;
-        }
+    if (s.Take('e') || s.Take('E')) {
+        const bool negativeExponent = s.TakeSign();
+        exponent = s.ExponentDigits();
         if (negativeExponent)
             exponent = -exponent;
     }
-    while (p != end && *p == ' ')
-        ++p;
-    // A NUL byte ends the text as its end would; it matches nothing before.
-    if (p != end && *p != '\0')
-        return syntaxError();
+    s.SkipSpaces();
+    if (!s.AtEnd())
+        return {ParseStatus::Syntax, s.Position(), {}};
 
-    const std::int64_t scale = exponent - fractionDigits + 4;
+    r.parts.leading = s.Leading();
+    r.parts.rest = s.Rest(digitsEnd);
+    r.parts.scale = exponent - fractionDigits + kMoneyDecimals;
+    return r;
+}
 
-    // Most amounts need no rounding at all: digits that fit in 64 bits times
-    // 10^0..10^19. The unit's product of exact operands is exact below 2^64,
-    // and a product at 2^63 or above is out of range either way, so integers
-    // give the very same answer, without touching the unit's state.
-    if (extendedFrom == nullptr && scale >= 0 && scale < 20) {
-        std::uint64_t magnitude = 0;
-        if (!__builtin_mul_overflow(exact, kPow10Integer[scale], &magnitude)) {
-            constexpr std::uint64_t kLimit = std::uint64_t{1} << 63;
-            if (magnitude < kLimit)
-                return {negative ? -static_cast<TMoney>(magnitude) : static_cast<TMoney>(magnitude),
-                        ParseStatus::Ok, 0};
-            if (negative && magnitude == kLimit)
-                return {INT64_MIN, ParseStatus::Ok, 0};
-        }
+inline ParseResult Counted(bool negative, std::uint64_t magnitude) noexcept {
+    constexpr std::uint64_t kLimit = std::uint64_t{1} << 63;
+    if (magnitude < kLimit)
+        return {negative ? -static_cast<TMoney>(magnitude) : static_cast<TMoney>(magnitude), ParseStatus::Ok, 0};
+    if (negative && magnitude == kLimit)
+        return {std::numeric_limits<TMoney>::min(), ParseStatus::Ok, 0};
+    return {0, ParseStatus::OutOfRange, 0};
+}
+
+// Most amounts need no rounding at all: digits that fit in 64 bits times
+// 10^0..10^19. The unit's product of exact operands is exact below 2^64, and
+// a product at 2^63 or above is out of range either way, so integers give the
+// very same answer.
+bool TakesExactPath(const TAmountParts& parts) noexcept {
+    return parts.rest.empty() && parts.scale >= 0 && parts.scale < static_cast<std::int64_t>(kPow10Integer.size());
+}
+
+[[gnu::always_inline]] inline ParseResult ExactPath(const TAmountParts& parts) noexcept {
+    std::uint64_t magnitude = 0;
+    if (__builtin_mul_overflow(parts.leading, kPow10Integer[static_cast<std::size_t>(parts.scale)], &magnitude))
         return {0, ParseStatus::OutOfRange, 0};
-    }
+    return Counted(parts.negative, magnitude);
+}
 
-    rtl::x87::Scope fpu;
-    long double value = static_cast<long double>(exact);
-    if (extendedFrom != nullptr) {
-        // Each multiply and add rounds to 64 bits, as the unit does.
-        for (const char* q = extendedFrom; q != digitsEnd; ++q) {
-            if (!IsDigit(*q))
-                continue; // the separator
-            value = value * 10.0L;
-            value = value + static_cast<long double>(*q - '0');
-        }
+// The power tables in the value type of each arithmetic, built at compile time.
+template <class Arithmetic>
+struct Powers {
+    static constexpr auto kBy1 = detail::Constants<Arithmetic>(detail::kPow10);
+    static constexpr auto kBy32 = detail::Constants<Arithmetic>(detail::kPow10By32);
+    static constexpr auto kBy512 = detail::Constants<Arithmetic>(detail::kPow10By512);
+    static constexpr auto kTen = Arithmetic::Constant(detail::kPow10[1]);
+};
+
+// Every step rounded to 64 significant bits: the digits past 2^64, the
+// scaling by at most three powers of ten, the sign, the nearest integer.
+template <class Arithmetic>
+ParseResult ExtendedPath(const TAmountParts& parts) noexcept {
+    using P = Powers<Arithmetic>;
+    Arithmetic a;
+    auto value = a.FromUInt64(parts.leading);
+    for (const char c : parts.rest) {
+        if (!IsDigit(c))
+            continue; // the separator
+        value = a.Multiply(value, P::kTen);
+        value = a.Add(value, a.FromInt64(c - '0'));
     }
-    if (scale <= kZeroScale) {
-        value = 0.0L;
-    } else if (scale != 0) {
-        const std::int64_t m = scale < 0 ? -scale : scale;
-        const long double f1 = detail::kPow10[m % 32];
-        const std::int64_t i2 = (m / 32) % 16;
-        const std::int64_t i3 = m / 512;
-        if (scale > 0) {
-            value = value * f1;
+    if (parts.scale <= kZeroScale) {
+        value = a.FromInt64(0);
+    } else if (parts.scale != 0) {
+        const auto m = static_cast<std::size_t>(parts.scale < 0 ? -parts.scale : parts.scale);
+        const auto f1 = P::kBy1[m % 32];
+        const std::size_t i2 = (m / 32) % 16;
+        const std::size_t i3 = m / 512;
+        if (parts.scale > 0) {
+            value = a.Multiply(value, f1);
             if (i2 != 0)
-                value = value * detail::kPow10By32[i2];
+                value = a.Multiply(value, P::kBy32[i2]);
             if (i3 != 0)
-                value = value * detail::kPow10By512[i3];
+                value = a.Multiply(value, P::kBy512[i3]);
         } else {
-            value = value / f1;
+            value = a.Divide(value, f1);
             if (i2 != 0)
-                value = value / detail::kPow10By32[i2];
+                value = a.Divide(value, P::kBy32[i2]);
             if (i3 != 0)
-                value = value / detail::kPow10By512[i3];
+                value = a.Divide(value, P::kBy512[i3]);
         }
     }
-    if (negative)
-        value = -value;
-    const std::int64_t count = rtl::x87::ToInt64(value);
+    if (parts.negative)
+        value = a.Negate(value);
+    const std::int64_t count = a.ToInt64(value);
 
-    const std::uint16_t raised = fpu.Raised();
-    if (raised & rtl::x87::kOverflow)
+    const unsigned raised = a.Raised();
+    if (raised & detail::kOverflow)
         return {0, ParseStatus::Overflow, 0};
-    if (raised & rtl::x87::kInvalid)
+    if (raised & detail::kInvalid)
         return {0, ParseStatus::OutOfRange, 0};
     return {count, ParseStatus::Ok, 0};
 }
+
+template <class Arithmetic>
+ParseResult Parse(std::string_view text, char separator) noexcept {
+    const TScan scan = Scan(text, separator);
+    if (scan.status != ParseStatus::Ok)
+        return {0, scan.status, scan.position};
+    if (TakesExactPath(scan.parts))
+        return ExactPath(scan.parts);
+    return ExtendedPath<Arithmetic>(scan.parts);
+}
+
+} // namespace
+
+#if IRG_SELECTED_X87
+ParseResult ParseMoney(std::string_view text, char separator) noexcept {
+    return Parse<detail::X87ScopedArithmetic>(text, separator);
+}
+#else
+ParseResult ParseMoney(std::string_view text, char separator) noexcept {
+    return Parse<tax::detail::SoftArithmetic>(text, separator);
+}
+#endif
+
+ParseResult soft::ParseMoney(std::string_view text, char separator) noexcept {
+    return Parse<tax::detail::SoftArithmetic>(text, separator);
+}
+#if RTL_HAVE_X87
+ParseResult x87::ParseMoney(std::string_view text, char separator) noexcept {
+    return Parse<detail::X87ScopedArithmetic>(text, separator);
+}
+#endif
 
 std::string ConvertErrorMessage(std::string_view text) {
     static constexpr std::string_view kTail = "' n'est pas une valeur en virgule flottante correcte";

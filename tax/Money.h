@@ -16,15 +16,20 @@
 // Digits accumulate in the x87 extended format rounding each step to 64 bits,
 // then the value is scaled by powers of ten read from tables, converted to the
 // nearest integer (ties to even); overflow of the extended format or a count
-// outside 64 bits rejects the text.
+// outside 64 bits rejects the text. The extended steps run on the x87 unit
+// where long double is its format, in software elsewhere (or when built with
+// IRG_SOFT_EXTENDED); both give the same results.
 //
 // Result texts: "0"; else an optional "-", the integer part, and when the
 // fraction is not zero the separator and one to four digits without trailing
 // zeros: 12345 -> "1.2345", 15005000 -> "1500.5", -22500 -> "-2.25".
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
+
+#include "rtl/X87.h"
 
 namespace tax {
 
@@ -48,6 +53,17 @@ struct ParseResult {
 // word and flags back.
 ParseResult ParseMoney(std::string_view text, char separator) noexcept;
 
+// The two ways of the extended steps, by name, for the cross-checks; the
+// function above is one of them.
+namespace soft {
+ParseResult ParseMoney(std::string_view text, char separator) noexcept;
+}
+#if RTL_HAVE_X87
+namespace x87 {
+ParseResult ParseMoney(std::string_view text, char separator) noexcept;
+}
+#endif
+
 // The message of the conversion error, quoting the text exactly as given.
 std::string ConvertErrorMessage(std::string_view text);
 
@@ -55,7 +71,29 @@ std::string ConvertErrorMessage(std::string_view text);
 TMoney TextToMoney(std::string_view text, char separator);
 TMoney TextToMoney(std::string_view text); // the user's decimal separator
 
-inline constexpr std::size_t kMaxMoneyTextLength = 21;
+// Ten-thousandths: the decimals of a count.
+inline constexpr int kMoneyDecimals = 4;
+
+namespace detail {
+constexpr std::uint64_t PowerOfTen(int k) {
+    std::uint64_t p = 1;
+    for (; k > 0; --k)
+        p *= 10;
+    return p;
+}
+constexpr std::size_t DecimalDigits(std::uint64_t v) {
+    std::size_t n = 1;
+    for (; v >= 10; v /= 10)
+        ++n;
+    return n;
+}
+} // namespace detail
+
+// The longest result text, the smallest count's: "-", the integer part of
+// 2^63 ten-thousandths, the separator and the four decimals.
+inline constexpr std::uint64_t kLargestMagnitude = std::uint64_t{std::numeric_limits<TMoney>::max()} + 1;
+inline constexpr std::size_t kMaxMoneyTextLength =
+    1 + detail::DecimalDigits(kLargestMagnitude / detail::PowerOfTen(kMoneyDecimals)) + 1 + kMoneyDecimals;
 
 // Writes the result text at out (room for kMaxMoneyTextLength bytes) and
 // returns the end; no NUL is written.

@@ -2,68 +2,31 @@
 
 #include <gtest/gtest.h>
 
-#include <cfenv>
-#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <random>
 
-#include "ExactModel.h"
+#include "tests/support/ExactModel.h"
+#include "tests/support/WorkedExamples.h"
 
 namespace {
 
 using tax::ComputeIrg2008;
 using tax::TMoney;
 
-struct Example {
-    const char* amount;
-    TMoney count;
-    TMoney tax;
-    const char* shown; // with the full stop
-};
-
-// The published examples, including the halfway cases that only the exact
-// floating-point steps decide.
-constexpr Example kExamples[] = {
-    {"15000.0001", 150000001, 0, "0"},
-    {"15000.0003", 150000003, 1, "0.0001"},
-    {"18000", 180000000, 6000000, "600"},
-    {"20000", 200000000, 10000000, "1000"},
-    {"22500", 225000000, 15000000, "1500"},
-    {"22500.0001", 225000001, 15000000, "1500"},
-    {"22500.0005", 225000005, 15000001, "1500.0001"},
-    {"25000", 250000000, 18000000, "1800"},
-    {"25000.001", 250000010, 18000001, "1800.0001"},
-    {"28750", 287500000, 22500000, "2250"},
-    {"28750.0001", 287500001, 22500000, "2250"},
-    {"29500", 295000000, 24000000, "2400"},
-    {"30000", 300000000, 25000000, "2500"},
-    {"30000.0001", 300000001, 25000000, "2500"},
-    {"30000.0005", 300000005, 25000001, "2500.0001"},
-    {"30000.0075", 300000075, 25000023, "2500.0023"},
-    {"30000.3125", 300003125, 25000938, "2500.0938"},
-    {"30000.9375", 300009375, 25002812, "2500.2812"},
-    {"35000", 350000000, 40000000, "4000"},
-    {"45000.55", 450005500, 70001650, "7000.165"},
-    {"92649.2205", 926492205, 212947661, "21294.7661"},
-    {"100000", 1000000000, 235000000, "23500"},
-    {"183980.1945", 1839801945, 486940584, "48694.0584"},
-    {"1000000", 10000000000, 2935000000, "293500"},
-    {"922337203685477.5807", INT64_MAX, 2767011610991432812, "276701161099143.2812"},
-};
-
 TEST(Irg2008, WorkedExamplesFromTextToLabel) {
-    for (const Example& e : kExamples) {
+    for (const support::TWorkedExample& e : support::kWorkedExamples) {
         SCOPED_TRACE(e.amount);
         const TMoney amount = tax::TextToMoney(e.amount, '.');
-        EXPECT_EQ(amount, e.count);
-        EXPECT_EQ(ComputeIrg2008(amount), e.tax);
-        EXPECT_EQ(tax::MoneyToText(ComputeIrg2008(amount), '.'), e.shown);
+        EXPECT_EQ(tax::MoneyToText(amount, '.'), e.amount);
+        EXPECT_EQ(tax::MoneyToText(ComputeIrg2008(amount), '.'), e.caption);
     }
 }
 
 TEST(Irg2008, WorkedExamplesAgreeWithTheModel) {
-    for (const Example& e : kExamples) {
+    for (const support::TWorkedExample& e : support::kWorkedExamples) {
         SCOPED_TRACE(e.amount);
-        EXPECT_EQ(model::Tax(e.count), e.tax);
+        EXPECT_EQ(model::Tax(tax::TextToMoney(e.amount, '.')), tax::TextToMoney(e.caption, '.'));
     }
 }
 
@@ -76,16 +39,25 @@ TEST(Irg2008, NothingOwedUpToTheThreshold) {
 }
 
 TEST(Irg2008, BracketConstantsAreTheNearestExtendedValues) {
-    EXPECT_EQ(tax::IrgBrackets2008[0].rate, 0.2L);
-    EXPECT_EQ(tax::IrgBrackets2008[1].rate, 0.12L);
-    EXPECT_EQ(tax::IrgBrackets2008[2].rate, 0.2L);
-    EXPECT_EQ(tax::IrgBrackets2008[3].rate, 0.3L);
+    const struct {
+        std::uint64_t numerator, denominator;
+    } rates[] = {{1, 5}, {3, 25}, {1, 5}, {3, 10}};
+    for (std::size_t i = 0; i < tax::IrgBrackets2008.size(); ++i) {
+        SCOPED_TRACE(i);
+        const model::Float nearest =
+            model::Divide(model::Integer(rates[i].numerator), model::Integer(rates[i].denominator), 64);
+        EXPECT_EQ(tax::IrgBrackets2008[i].rate.significand, static_cast<std::uint64_t>(nearest.m));
+        EXPECT_EQ(tax::IrgBrackets2008[i].rate.exponent, nearest.e);
+        EXPECT_FALSE(tax::IrgBrackets2008[i].rate.negative);
+    }
     // Continuity: each base is the tax at the top of the bracket below.
     for (std::size_t i = 1; i < tax::IrgBrackets2008.size(); ++i) {
         const auto& below = tax::IrgBrackets2008[i - 1];
         const TMoney top = static_cast<TMoney>(below.upper) * 10000;
         EXPECT_EQ(ComputeIrg2008(top), static_cast<TMoney>(tax::IrgBrackets2008[i].base) * 10000);
     }
+    // The last bracket reaches the largest amount.
+    EXPECT_GT(tax::IrgBrackets2008.back().upper, static_cast<double>(INT64_MAX));
 }
 
 // Draws counts over every magnitude, with extra weight where the last digit
@@ -124,6 +96,27 @@ TEST(Irg2008, AgreesWithTheExactModelOnRandomCounts) {
         }
     }
 }
+
+#if RTL_HAVE_X87
+TEST(Irg2008, TheSoftwarePathAgreesWithTheUnitOnRandomCounts) {
+    std::mt19937_64 rng(16445);
+    long cases = 0;
+    long disagreements = 0;
+    for (int i = 0; i < 4000000 && disagreements < 10; ++i) {
+        // Every bracket and its edges, the halves of bracket 4, and any count at all.
+        const TMoney count = (i & 3) != 0 ? DrawCount(rng) : static_cast<TMoney>(rng());
+        const TMoney unit = tax::x87::ComputeIrg2008(count);
+        const TMoney soft = tax::soft::ComputeIrg2008(count);
+        ++cases;
+        if (unit != soft) {
+            ++disagreements;
+            ADD_FAILURE() << "count " << count << ": unit " << unit << ", software " << soft;
+        }
+    }
+    std::printf("counts: %ld cases, %ld disagreements\n", cases, disagreements);
+    EXPECT_EQ(disagreements, 0);
+}
+#endif
 
 TEST(Irg2008, HalfwayAmountsAboveThirtyThousandGoBothWays) {
     // Neither decimal rounding rule explains bracket 4's halves: both

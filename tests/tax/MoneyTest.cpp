@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cfenv>
-#include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 
-#include "ExactModel.h"
+#include "tests/support/ExactModel.h"
 #include "rtl/Exception.h"
 #include "rtl/X87.h"
 #include "tax/Pow10.h"
@@ -300,6 +299,109 @@ TEST(ParseMoney, AgreesWithTheExactModelOnRandomTexts) {
     }
 }
 
+#if RTL_HAVE_X87
+// Texts of every kind for the two paths: short amounts (the exact-integer
+// path), the fifth-decimal ties, long digit strings (the rounding path),
+// exponents over their whole range, values near the ends of the count's
+// range, digits near the top of the extended format, long fractions of
+// zeros, and broken texts.
+std::string DrawAnyText(std::mt19937_64& rng) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto digits = [&](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += static_cast<char>('0' + pick(0, 9));
+        return s;
+    };
+    auto exponent = [&](int lo, int hi) {
+        const int x = pick(lo, hi);
+        return std::string(pick(0, 1) != 0 ? "e" : "E") + (x < 0 ? "-" : pick(0, 1) != 0 ? "+" : "") +
+               std::to_string(x < 0 ? -x : x);
+    };
+    std::string t = pick(0, 3) == 0 ? "-" : "";
+    switch (pick(0, 19)) {
+    case 0:
+    case 1:
+    case 2:
+    case 3: // payroll amounts
+        t += digits(pick(1, 15)) + (pick(0, 1) != 0 ? "." + digits(pick(0, 4)) : "");
+        break;
+    case 4:
+    case 5: // a fifth decimal, and digits after it
+        t += digits(pick(0, 15)) + "." + digits(4) + "5" + (pick(0, 1) != 0 ? digits(pick(0, 20)) : "");
+        break;
+    case 6:
+    case 7:
+    case 8:
+    case 9: { // 20 to 60 digits, the point anywhere, a moderate exponent
+        std::string d = digits(pick(20, 60));
+        d.insert(static_cast<std::size_t>(pick(0, static_cast<int>(d.size()))), ".");
+        t += d + (pick(0, 1) != 0 ? exponent(-60, 60) : "");
+        break;
+    }
+    case 10:
+    case 11:
+    case 12: // any exponent
+        t += digits(pick(1, 30)) + (pick(0, 1) != 0 ? "." + digits(pick(0, 30)) : "") + exponent(-4999, 4999);
+        break;
+    case 13:
+    case 14: // near the ends of the count's range
+        t += "92233720368547" + digits(pick(0, 3)) + "." + digits(pick(0, 30)) + (pick(0, 3) == 0 ? exponent(-3, 3) : "");
+        break;
+    case 15: // long fractions of zeros: scalings to 10^-5120 and beyond
+        t += "0." + std::string(static_cast<std::size_t>(pick(0, 5300)), '0') + digits(pick(1, 25)) +
+             (pick(0, 1) != 0 ? exponent(-500, 4999) : "");
+        break;
+    case 16: // digits around the top of the extended format (about 1.19e4932)
+        if (pick(0, 99) == 0) {
+            std::string d = "1" + digits(pick(4925, 4935));
+            d.insert(static_cast<std::size_t>(pick(0, static_cast<int>(d.size()))), ".");
+            t += d + exponent(-4999, 0);
+        } else {
+            t += digits(pick(1, 5)) + exponent(4900, 4999);
+        }
+        break;
+    case 17: // near the tiny end
+        t += digits(pick(1, 30)) + exponent(-4999, -4900);
+        break;
+    case 18: // broken
+        t += digits(pick(0, 5)) + std::string(1, "a.e+- \t,"[pick(0, 8)]) + digits(pick(0, 5));
+        break;
+    default: // zeros, large and small
+        t += std::string(static_cast<std::size_t>(pick(1, 40)), '0') + exponent(-4999, 4999);
+        break;
+    }
+    return t;
+}
+
+TEST(ParseMoney, TheSoftwarePathAgreesWithTheUnitOnRandomTexts) {
+    std::mt19937_64 rng(4932);
+    long cases = 0;
+    long disagreements = 0;
+    long byStatus[4] = {};
+    for (int i = 0; i < 3000000 && disagreements < 10; ++i) {
+        const std::string text = DrawAnyText(rng);
+        const tax::ParseResult unit = tax::x87::ParseMoney(text, '.');
+        const tax::ParseResult soft = tax::soft::ParseMoney(text, '.');
+        ++cases;
+        ++byStatus[static_cast<int>(unit.status)];
+        if (unit.status != soft.status || unit.value != soft.value || unit.position != soft.position) {
+            ++disagreements;
+            ADD_FAILURE() << "'" << text.substr(0, 200) << "' (" << text.size() << " bytes): unit "
+                          << static_cast<int>(unit.status) << " " << unit.value << ", software "
+                          << static_cast<int>(soft.status) << " " << soft.value;
+        }
+    }
+    std::printf("texts: %ld cases (%ld amounts, %ld syntax errors, %ld out of range, %ld overflows), "
+                "%ld disagreements\n",
+                cases, byStatus[0], byStatus[1], byStatus[2], byStatus[3], disagreements);
+    EXPECT_EQ(disagreements, 0);
+    for (const long n : byStatus)
+        EXPECT_GT(n, 1000); // the texts reach every outcome
+}
+#endif
+
+#if RTL_HAVE_X87
 // The caller's control word and sticky flags survive every call.
 TEST(ParseMoney, LeavesTheCallersFloatingPointStateAlone) {
     const std::uint16_t saved = rtl::x87::ControlWord();
@@ -333,25 +435,25 @@ TEST(ParseMoney, LeavesTheCallersFloatingPointStateAlone) {
     EXPECT_EQ(ParseMoney("30000.0005", '.').value, 300000005);
 }
 
+#endif
+
 TEST(Pow10, TablesHoldTheNearestExtendedValues) {
-    auto check = [](long double actual, int k) {
+    auto check = [](const tax::TExtended& actual, int k) {
         SCOPED_TRACE("10^" + std::to_string(k));
-        int e = 0;
-        const long double fraction = std::frexp(actual, &e);
-        const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
         model::Float expected = model::PowerOfTenRounded(k);
         while (model::BitLength(expected.m) < 64) {
             expected.m <<= 1;
             --expected.e;
         }
-        EXPECT_EQ(mantissa, static_cast<std::uint64_t>(expected.m));
-        EXPECT_EQ(e - 64, expected.e);
+        EXPECT_EQ(actual.significand, static_cast<std::uint64_t>(expected.m));
+        EXPECT_EQ(actual.exponent, expected.e);
+        EXPECT_FALSE(actual.negative);
     };
     for (int k = 0; k < 32; ++k)
         check(tax::detail::kPow10[k], k);
-    for (int k = 1; k < 16; ++k)
+    for (int k = 0; k < 16; ++k)
         check(tax::detail::kPow10By32[k], 32 * k);
-    for (int k = 1; k < 10; ++k)
+    for (int k = 0; k < 10; ++k)
         check(tax::detail::kPow10By512[k], 512 * k);
 }
 

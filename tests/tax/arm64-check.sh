@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The core on arm64, where long double is not the x87 format and the extended
+# steps run in software: cross-builds the arm64 preset, runs the core's tests
+# under qemu, and compares irg2008-cli there with the native one, byte for
+# byte (output, messages, exit status), on the worked examples and on a file
+# of varied amounts.
+#
+#   arm64-check.sh SOURCE_DIR NATIVE_CLI [LINES]
+set -euo pipefail
+
+src=$1
+native=$2
+lines=${3:-1000000}
+sysroot=/usr/aarch64-linux-gnu
+qemu=(qemu-aarch64-static -L "$sysroot")
+
+for tool in aarch64-linux-gnu-g++ qemu-aarch64-static; do
+    command -v "$tool" > /dev/null || { echo "missing $tool: run scripts/deps.sh" >&2; exit 1; }
+done
+
+start=$(date +%s)
+cd "$src"
+# Reuse the compiler cache when there is one, as the native build does.
+if command -v ccache > /dev/null; then
+    export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}
+    export CMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER:-ccache}
+fi
+cmake --preset arm64 > /dev/null
+cmake --build build/arm64 -j2
+arm=build/arm64/cli/irg2008-cli
+file -b "$arm" | grep -q 'ARM aarch64' || { echo "$arm is not an arm64 program" >&2; exit 1; }
+built=$(date +%s)
+
+ctest --test-dir build/arm64 --output-on-failure
+tested=$(date +%s)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Runs both programs on one input file; everything they write must match.
+compare() { # name input [cli options...]
+    local name=$1 input=$2
+    shift 2
+    local status_native=0 status_arm=0
+    LC_ALL=C "$native" "$@" < "$input" > "$work/$name.native.out" 2> "$work/$name.native.err" || status_native=$?
+    LC_ALL=C "${qemu[@]}" "$arm" "$@" < "$input" > "$work/$name.arm.out" 2> "$work/$name.arm.err" || status_arm=$?
+    cmp "$work/$name.native.out" "$work/$name.arm.out" || { echo "$name: outputs differ" >&2; exit 1; }
+    cmp "$work/$name.native.err" "$work/$name.arm.err" || { echo "$name: messages differ" >&2; exit 1; }
+    [[ $status_native == "$status_arm" ]] || { echo "$name: exit status $status_native vs $status_arm" >&2; exit 1; }
+    echo "$name: $(wc -l < "$input") lines, the same output on both ($(wc -l < "$work/$name.native.out") lines, exit status $status_native)"
+}
+
+# The worked examples: both programs, and the captions of the table.
+examples=$src/tests/support/WorkedExamples.h
+sed -n 's/^ *{"\([^"]*\)", "\([^"]*\)"},$/\1/p' "$examples" > "$work/examples.txt"
+sed -n 's/^ *{"\([^"]*\)", "\([^"]*\)"},$/\2/p' "$examples" > "$work/captions.txt"
+[[ $(wc -l < "$work/examples.txt") -ge 20 ]] || { echo "no worked examples read from $examples" >&2; exit 1; }
+compare examples "$work/examples.txt"
+cmp "$work/examples.arm.out" "$work/captions.txt" || { echo "worked examples: wrong captions on arm64" >&2; exit 1; }
+
+# Varied amounts, a fixed seed: payroll amounts, fifth decimals, every
+# bracket's edges, long digit strings, exponents over their whole range,
+# the ends of the count's range, digits near the top of the extended format,
+# and lines that are not amounts.
+awk -v n="$lines" 'function digits(k,   s, i) { s = ""; for (i = 0; i < k; i++) s = s int(rand() * 10); return s }
+function pick(lo, hi) { return lo + int(rand() * (hi - lo + 1)) }
+function exponent(lo, hi,   x) { x = pick(lo, hi); return (rand() < 0.5 ? "e" : "E") (x < 0 ? "-" : (rand() < 0.5 ? "+" : "")) (x < 0 ? -x : x) }
+BEGIN {
+    srand(2008)
+    split("15000 22500 28750 30000", bound, " ")
+    for (i = 0; i < n; i++) {
+        k = int(rand() * 20); sign = rand() < 0.1 ? "-" : ""
+        if (k < 6)       t = pick(1000, 2000000) "." digits(pick(0, 4))
+        else if (k < 8)  t = bound[pick(1, 4)] "." digits(pick(3, 6))
+        else if (k < 10) t = pick(30000, 999999) "." digits(3) "5"
+        else if (k < 12) t = digits(pick(1, 12)) "." digits(4) "5" digits(pick(0, 15))
+        else if (k < 14) { d = digits(pick(20, 45)); p = pick(0, length(d)); t = substr(d, 1, p) "." substr(d, p + 1) (rand() < 0.5 ? exponent(-40, 40) : "") }
+        else if (k < 15) t = digits(pick(1, 20)) exponent(-4999, 4999)
+        else if (k < 16) t = "92233720368547" digits(pick(0, 2)) "." digits(pick(0, 25))
+        else if (k < 17) t = "0." digits(pick(1, 20)) exponent(-30, 20)
+        else if (k < 18) t = (rand() < 0.002 ? "1" digits(pick(4925, 4935)) "e-4920" : digits(pick(1, 4)) exponent(4890, 4999))
+        else if (k < 19) t = "  " pick(15000, 40000) "." digits(4) " "
+        else             t = digits(pick(0, 4)) substr("a.e+- ,x", pick(1, 8), 1) digits(pick(0, 4))
+        print sign t
+    }
+}' > "$work/amounts.txt"
+compare amounts "$work/amounts.txt"
+compare amounts-comma "$work/amounts.txt" --separator ,
+done_=$(date +%s)
+echo "arm64: build $((built - start)) s, core tests $((tested - built)) s, comparisons $((done_ - tested)) s"
