@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -20,6 +19,9 @@
 #include <memory>
 
 #include "rtl/DecimalSeparator.h"
+#include "tests/support/BoxWatchdog.h"
+#include "tests/support/TestLocale.h"
+#include "tests/support/WorkedExamples.h"
 #include "ui/Unit1.h"
 #include "vcl/Application.h"
 #include "vcl/HintWindow.h"
@@ -27,33 +29,6 @@
 namespace {
 
 const QString kHint = QStringLiteral("Realisé Par : Vardelin");
-
-// Every box that comes up is recorded and dismissed with OK, so that no test
-// can hang on one; a test that expects none checks that none came.
-class BoxWatchdog : public QObject {
-public:
-    BoxWatchdog() {
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(w);
-                if (!box || !box->isVisible() || handled_.contains(box))
-                    continue;
-                handled_.append(box);
-                texts.append(box->text());
-                if (onBox)
-                    onBox();
-                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-            }
-        });
-        timer_.start(10);
-    }
-    QStringList texts;
-    std::function<void()> onBox;
-
-private:
-    QTimer timer_;
-    QList<QPointer<QMessageBox>> handled_;
-};
 
 QWidget* Control(const QString& name) { return Form1->findChild<QWidget*>(name); }
 
@@ -98,18 +73,13 @@ void ActivateForm() {
 
 class TestForm1 : public QObject {
     Q_OBJECT
-    BoxWatchdog boxes_;
+    support::BoxWatchdog boxes_;
     QTemporaryDir locales_;
 
     // A French locale of our own, so that the comma rows run even where
     // none is installed.
     bool MakeCommaLocale() {
-        if (!locales_.isValid())
-            return false;
-        QProcess localedef;
-        localedef.start(QStringLiteral("localedef"),
-                        {"-i", "fr_FR", "-f", "UTF-8", locales_.filePath("fr_FR.UTF-8")});
-        if (!localedef.waitForFinished(30000) || localedef.exitCode() > 1)
+        if (!locales_.isValid() || !support::BuildTestLocale(locales_.path().toStdString(), "fr_FR"))
             return false;
         qputenv("LOCPATH", locales_.path().toLocal8Bit());
         return true;
@@ -137,7 +107,7 @@ private slots:
         Form1->Label3->SetCaption(QStringLiteral("0.00"));
         Form1->Edit1->setFocus(Qt::TabFocusReason);
         Form1->Edit1->selectAll();
-        boxes_.texts.clear();
+        boxes_.seen.clear();
     }
 
     void layout_data() {
@@ -290,7 +260,7 @@ private slots:
         QCOMPARE(FocusName(), focus);
         QCOMPARE(Form1->Edit1->Text(), edit);
         QCOMPARE(Form1->Label3->Caption(), result);
-        QVERIFY(boxes_.texts.isEmpty());
+        QVERIFY(boxes_.seen.isEmpty());
     }
 
     void clickInFieldPlacesTheCaret() {
@@ -327,19 +297,10 @@ private slots:
         QTest::addColumn<char>("separator");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("shown");
-        const char* rows[][2] = {
-            {"15000.0001", "0"},          {"15000.0003", "0.0001"},     {"18000", "600"},
-            {"20000", "1000"},            {"22500", "1500"},            {"22500.0001", "1500"},
-            {"22500.0005", "1500.0001"},  {"25000", "1800"},            {"25000.001", "1800.0001"},
-            {"28750", "2250"},            {"28750.0001", "2250"},       {"29500", "2400"},
-            {"30000", "2500"},            {"30000.0001", "2500"},       {"30000.0005", "2500.0001"},
-            {"30000.0075", "2500.0023"},  {"30000.3125", "2500.0938"},  {"30000.9375", "2500.2812"},
-            {"35000", "4000"},            {"45000.55", "7000.165"},     {"92649.2205", "21294.7661"},
-            {"100000", "23500"},          {"183980.1945", "48694.0584"}, {"1000000", "293500"},
-            {"922337203685477.5807", "276701161099143.2812"},
-        };
-        for (const auto& r : rows)
-            QTest::newRow(r[0]) << '.' << r[0] << r[1];
+        for (const support::TWorkedExample& e : support::kWorkedExamples) {
+            const QString amount = QString::fromLatin1(e.amount.data(), qsizetype(e.amount.size()));
+            QTest::newRow(qPrintable(amount)) << '.' << amount << QString::fromLatin1(e.caption.data(), qsizetype(e.caption.size()));
+        }
         QTest::newRow("45000,55") << ',' << "45000,55" << "7000,165";
         QTest::newRow("30000,0075") << ',' << "30000,0075" << "2500,0023";
         QTest::newRow("1,5e5") << ',' << "1,5e5" << "38500";
@@ -363,7 +324,7 @@ private slots:
         QCOMPARE(Form1->Edit1->Text(), amount);
         QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
         QCOMPARE(Form1->Label3->Caption(), shown);
-        QVERIFY(boxes_.texts.isEmpty());
+        QVERIFY(boxes_.seen.isEmpty());
     }
 
     // A text that is not an amount: one box, and the window as it was.
@@ -392,8 +353,8 @@ private slots:
         for (int round = 0; round < 2; ++round) {  // the same again gives the same box
             Form1->Edit1->setFocus(Qt::OtherFocusReason);
             Press(keys);
-            QTRY_COMPARE(boxes_.texts.size(), round + 1);
-            QCOMPARE(boxes_.texts.last(), box);
+            QTRY_COMPARE(boxes_.seen.size(), round + 1);
+            QCOMPARE(boxes_.seen.last().text, box);
             QCOMPARE(Form1->Edit1->Text(), text);
             QCOMPARE(Form1->Label3->Caption(), QStringLiteral("600"));
             QTRY_VERIFY(Form1->isActiveWindow());
@@ -410,12 +371,12 @@ private slots:
         QCOMPARE(Form1->Edit1->Text(), longest);
         Form1->Label3->SetCaption(QStringLiteral("600"));
         Press("A-C");
-        QTRY_COMPARE(boxes_.texts.size(), 1);
+        QTRY_COMPARE(boxes_.seen.size(), 1);
         QCOMPARE(Form1->Edit1->Text(), longest);
         QCOMPARE(Form1->Label3->Caption(), QStringLiteral("600"));
         QTRY_VERIFY(Form1->isActiveWindow());
         Press("A-C");
-        QTRY_COMPARE(boxes_.texts.size(), 2);
+        QTRY_COMPARE(boxes_.seen.size(), 2);
     }
 
     // Anything that would make the text longer is refused whole, with a box
@@ -470,8 +431,8 @@ private slots:
         QCOMPARE(Form1->Edit1->Text().size(), text.size());
         QCOMPARE(Form1->Edit1->Text(), text);
         QCOMPARE(Form1->Edit1->cursorPosition(), 2);
-        QTRY_COMPARE(boxes_.texts.size(), 1);
-        QCOMPARE(boxes_.texts.first(),
+        QTRY_COMPARE(boxes_.seen.size(), 1);
+        QCOMPARE(boxes_.seen.first().text,
                  QStringLiteral("Texte trop long : le champ accepte au plus 10000 caractères, il reste tel qu'il était."));
         QTRY_VERIFY(Form1->isActiveWindow());
         // A paste that fits goes in whole.
@@ -481,7 +442,7 @@ private slots:
         QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(Form1->Edit1->Text().size(), vcl::TEdit::kTextLimit);
         QTest::qWait(50);
-        QCOMPARE(boxes_.texts.size(), 1);
+        QCOMPARE(boxes_.seen.size(), 1);
     }
 
     void effacerTwice() {
@@ -505,7 +466,7 @@ private slots:
         QCOMPARE(FocusName(), QStringLiteral("BitBtn4"));
         QCOMPARE(Form1->Edit1->Text(), QStringLiteral("20000"));
         QCOMPARE(Form1->Label3->Caption(), QStringLiteral("0.00"));
-        QVERIFY(boxes_.texts.isEmpty());
+        QVERIFY(boxes_.seen.isEmpty());
     }
 
     void hintOverTheInputBandOnly_data() {
@@ -775,7 +736,7 @@ private slots:
         QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
         QVERIFY(vcl::Application->Terminated());
         QVERIFY(Form1->isVisible());  // it stays until the loop takes the quit request
-        QVERIFY(boxes_.texts.isEmpty());
+        QVERIFY(boxes_.seen.isEmpty());
     }
 };
 
