@@ -45,7 +45,7 @@ QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$bin" >"$tmp/app.log" 2>&1 &
 app=$!
 "$python" -u "$check" "$(basename "$bin")"
 status=$?
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+poll 5 eval '! kill -0 "$app" 2>/dev/null'
 if kill -0 "$app" 2>/dev/null; then
   echo "FAIL - Fermer pressed through the bus did not end the program"
   kill -KILL "$app"

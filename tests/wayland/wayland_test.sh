@@ -62,7 +62,7 @@ grep -q '^FAIL' "$tmp/bands.out" && failures=$((failures + 1))
 if [ -n "${IRG_TEST_SHOTS:-}" ]; then mkdir -p "$IRG_TEST_SHOTS" && cp "$tmp"/shots/*.png "$IRG_TEST_SHOTS/wayland.png"; fi
 
 kill -TERM "$app"
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+poll 5 eval '! kill -0 "$app" 2>/dev/null'
 if kill -0 "$app" 2>/dev/null; then
   fail "SIGTERM did not end the program"
   kill -KILL "$app"
