@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QImage>
 #include <QMessageBox>
@@ -20,6 +21,7 @@
 
 #include "rtl/DecimalSeparator.h"
 #include "tests/support/BoxWatchdog.h"
+#include "tests/support/QueuedEvents.h"
 #include "tests/support/TestLocale.h"
 #include "tests/support/WorkedExamples.h"
 #include "ui/Unit1.h"
@@ -61,6 +63,36 @@ void Press(const QString& keys) {
             QTest::keyClick(target, named.value(key), mods);
     }
 }
+
+// When the hint window last appeared and last went, in milliseconds since
+// the watch began: timings read from the events themselves, not from how
+// long the test happened to wait.
+class HintWatch : public QObject {
+public:
+    explicit HintWatch(QWidget* hint) : hint_(hint) {
+        clock_.start();
+        hint->installEventFilter(this);
+    }
+    ~HintWatch() override {
+        if (hint_)
+            hint_->removeEventFilter(this);
+    }
+    qint64 shownAt = -1;
+    qint64 hiddenAt = -1;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            shownAt = clock_.elapsed();
+        else if (event->type() == QEvent::Hide)
+            hiddenAt = clock_.elapsed();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> hint_;
+    QElapsedTimer clock_;
+};
 
 void ActivateForm() {
     if (!Form1->isActiveWindow()) {
@@ -441,7 +473,7 @@ private slots:
         clipboard->setText(QString(vcl::TEdit::kTextLimit, u'3'));
         QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(Form1->Edit1->Text().size(), vcl::TEdit::kTextLimit);
-        QTest::qWait(50);
+        support::DeliverQueuedEvents();
         QCOMPARE(boxes_.seen.size(), 1);
     }
 
@@ -491,18 +523,18 @@ private slots:
     void hintTiming() {
         QWidget* hint = vcl::HintWindow();
         QTest::mouseMove(Form1->Panel4, QPoint(5, 5));
+        HintWatch watch(hint); // a hint still up from before would leave shownAt at -1
         QTest::mouseMove(Form1->Label1, QPoint(3, 3));
-        QTest::qWait(300);
-        QVERIFY(!hint->isVisible());  // before the rest of 500 ms
-        QTRY_VERIFY_WITH_TIMEOUT(hint->isVisible(), 1500);
+        QTRY_VERIFY_WITH_TIMEOUT(hint->isVisible(), 1800);
+        QVERIFY2(watch.shownAt >= 300, qPrintable(QStringLiteral("shown after %1 ms").arg(watch.shownAt)));  // after the rest of 500 ms
         QCOMPARE(vcl::HintWindowText(), kHint);
         const QPoint pointer = Form1->Label1->mapToGlobal(QPoint(3, 3));
         QCOMPARE(hint->pos().x(), pointer.x());
         QVERIFY(hint->pos().y() > pointer.y());
         QCOMPARE(hint->palette().color(QPalette::ToolTipBase), vcl::ColorToQColor(vcl::clInfoBk));
-        QTest::qWait(1500);
-        QVERIFY(hint->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!hint->isVisible(), 2000);  // gone after 2500 ms
+        QTRY_VERIFY_WITH_TIMEOUT(!hint->isVisible(), 3500);  // gone after 2500 ms...
+        QVERIFY2(watch.hiddenAt - watch.shownAt >= 1500,  // ...not before
+                 qPrintable(QStringLiteral("shown for %1 ms").arg(watch.hiddenAt - watch.shownAt)));
         // Not again on the same control...
         QTest::mouseMove(Form1->Label1, QPoint(6, 4));
         QTest::qWait(800);

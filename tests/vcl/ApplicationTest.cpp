@@ -7,6 +7,7 @@
 #include "vcl/LocaleWatcher.h"
 #include "vcl/SystemSignals.h"
 #include "tests/support/BoxWatchdog.h"
+#include "tests/support/QueuedEvents.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -309,7 +310,7 @@ private slots:
         QTRY_COMPARE(catcher_.seen.size(), 2);
         QCOMPARE(catcher_.seen.at(1).text, k12a);
         QTRY_VERIFY(form.isActiveWindow());
-        QTest::qWait(50);
+        support::DeliverQueuedEvents();
         QCOMPARE(catcher_.seen.size(), 2);
         if (path == "paint") {
             const int paints = form.thrower->paints;
@@ -327,7 +328,7 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.button->click();
-        QTest::qWait(50);
+        support::DeliverQueuedEvents();
         QVERIFY(catcher_.seen.isEmpty());
         QVERIFY(QWidget::mouseGrabber() == nullptr);
     }
@@ -504,7 +505,8 @@ private slots:
                 // Delivered in order: once this answer is back, the notice was seen.
                 QCOMPARE(from.call(ping).type(), QDBusMessage::ReplyMessage);
                 QCOMPARE(listen.call(ping).type(), QDBusMessage::ReplyMessage);
-                QTest::qWait(50);
+                // The bus thread has queued the notice for this thread by now.
+                support::DeliverQueuedEvents();
             };
             const QString locale1 = QStringLiteral("org.freedesktop.locale1");
             // A forged notice, from a connection that does not own the name.
