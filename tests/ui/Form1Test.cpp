@@ -94,6 +94,26 @@ private:
     QElapsedTimer clock_;
 };
 
+// The screen resolutions the layout is checked at, as the column "ppi".
+void AddResolutionRows() {
+    QTest::addColumn<int>("ppi");
+    for (int ppi : {96, 120, 144})
+        QTest::newRow(qPrintable(QString::number(ppi))) << ppi;
+}
+
+// Another TForm1, built for a screen of `ppi` (the setting is put back
+// after); null when it could not be built.
+std::unique_ptr<TForm1> FormAt(int ppi) {
+    vcl::SetScreenPixelsPerInch(ppi);
+    std::unique_ptr<TForm1> form;
+    try {
+        form = std::make_unique<TForm1>(nullptr);
+    } catch (...) {
+    }
+    vcl::SetScreenPixelsPerInch(0);
+    return form;
+}
+
 void ActivateForm() {
     if (!Form1->isActiveWindow()) {
         Form1->activateWindow();
@@ -584,25 +604,16 @@ private slots:
     }
 
     void scaling_data() {
-        QTest::addColumn<int>("ppi");
-        QTest::newRow("96") << 96;
-        QTest::newRow("120") << 120;
-        QTest::newRow("144") << 144;
+        AddResolutionRows();
     }
 
     // The layout grows with the text height of the window font at the
     // screen's resolution against the same font at 96.
     void scaling() {
         QFETCH(int, ppi);
-        vcl::SetScreenPixelsPerInch(ppi);
-        std::unique_ptr<TForm1> form;
-        try {
-            form = std::make_unique<TForm1>(nullptr);
-        } catch (...) {
-            vcl::SetScreenPixelsPerInch(0);
+        const std::unique_ptr<TForm1> form = FormAt(ppi);
+        if (!form)
             QFAIL("the form did not build");
-        }
-        vcl::SetScreenPixelsPerInch(0);
         QFont windowFont(QStringLiteral("MS Sans Serif"));
         windowFont.setPixelSize(11);
         const int d = QFontMetrics(windowFont).height();
@@ -706,22 +717,13 @@ private slots:
     // in its place; a result that fits again brings back the very pixels of
     // the designed window.
     void wideResultWidensTheWindow_data() {
-        QTest::addColumn<int>("ppi");
-        QTest::newRow("96") << 96;
-        QTest::newRow("120") << 120;
-        QTest::newRow("144") << 144;
+        AddResolutionRows();
     }
     void wideResultWidensTheWindow() {
         QFETCH(int, ppi);
-        vcl::SetScreenPixelsPerInch(ppi);
-        std::unique_ptr<TForm1> form;
-        try {
-            form = std::make_unique<TForm1>(nullptr);
-        } catch (...) {
-            vcl::SetScreenPixelsPerInch(0);
+        const std::unique_ptr<TForm1> form = FormAt(ppi);
+        if (!form)
             QFAIL("the form did not build");
-        }
-        vcl::SetScreenPixelsPerInch(0);
         const QSize designed = form->size();
         auto geometries = [&] {
             QList<QRect> list;
