@@ -17,15 +17,8 @@ if [ -z "${IRG_A11Y_INSIDE:-}" ]; then
   IRG_A11Y_INSIDE=1 exec dbus-run-session -- bash "$0" "$@"
 fi
 
-tmp=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
 source "$(dirname "$0")/../xsession.sh"
+begin_session
 start_display
 unset LC_ALL LC_NUMERIC QT_QPA_PLATFORM QT_ACCESSIBILITY
 export LANG=C.UTF-8 XDG_RUNTIME_DIR="$tmp"

@@ -12,16 +12,8 @@ for tool in Xvfb openbox xdotool xprop xwininfo; do
   fi
 done
 
-tmp=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
 source "$(dirname "$0")/../xsession.sh"
+begin_session
 source "$(dirname "$0")/../support/test-locale.sh"
 # settle DESCRIPTION WANTED COMMAND: like expect, giving COMMAND's output up
 # to 5 s to become WANTED (window managers and X answer asynchronously).

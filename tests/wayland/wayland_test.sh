@@ -16,15 +16,8 @@ done
 compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
   { echo "SKIP: Qt's Wayland platform (qt6-wayland) is not installed"; exit 77; }
 
-tmp=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
 source "$(dirname "$0")/../xsession.sh" # checks and polling; no X server here
+begin_session
 chmod 700 "$tmp"
 export XDG_RUNTIME_DIR=$tmp
 socket=irg2008-wayland
