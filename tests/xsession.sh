@@ -1,7 +1,21 @@
-# Shared by the scripts that drive the real window under X: checks printed as
-# "ok"/"FAIL" lines, waiting for a condition, and a private X server with
-# openbox. Sourced after $tmp (a private directory) and the array pids (the
-# processes the caller's cleanup ends) exist.
+# Shared by the scripts that drive the real window under X: a session's
+# private directory and processes, checks printed as "ok"/"FAIL" lines,
+# waiting for a condition, and a private X server with openbox. The display
+# needs $tmp (a private directory) and the array pids (the processes ended on
+# exit): begin_session makes both, or the caller its own.
+
+# begin_session: a private directory $tmp and the array pids; on exit the
+# processes in pids are ended and the directory removed.
+begin_session() {
+  tmp=$(mktemp -d)
+  pids=()
+  trap end_session EXIT
+}
+end_session() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$tmp"
+}
 
 failures=0
 pass() { echo "ok   - $1"; }

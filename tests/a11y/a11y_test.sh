@@ -17,15 +17,8 @@ if [ -z "${IRG_A11Y_INSIDE:-}" ]; then
   IRG_A11Y_INSIDE=1 exec dbus-run-session -- bash "$0" "$@"
 fi
 
-tmp=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
 source "$(dirname "$0")/../xsession.sh"
+begin_session
 start_display
 unset LC_ALL LC_NUMERIC QT_QPA_PLATFORM QT_ACCESSIBILITY
 export LANG=C.UTF-8 XDG_RUNTIME_DIR="$tmp"
@@ -45,7 +38,7 @@ QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$bin" >"$tmp/app.log" 2>&1 &
 app=$!
 "$python" -u "$check" "$(basename "$bin")"
 status=$?
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+poll 5 eval '! kill -0 "$app" 2>/dev/null'
 if kill -0 "$app" 2>/dev/null; then
   echo "FAIL - Fermer pressed through the bus did not end the program"
   kill -KILL "$app"

@@ -10,15 +10,8 @@ for tool in Xvfb openbox xdotool xprop xwininfo import compare; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (bash scripts/deps.sh installs it)"; exit 77; }
 done
 
-tmp=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
 source "$(dirname "$0")/../xsession.sh"
+begin_session
 start_display
 unset LC_ALL LC_NUMERIC QT_QPA_PLATFORM QT_STYLE_OVERRIDE
 export LANG=C.UTF-8 XDG_RUNTIME_DIR="$tmp"

@@ -12,26 +12,15 @@ for tool in Xvfb openbox xdotool xprop xwininfo; do
   fi
 done
 
-tmp=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
 source "$(dirname "$0")/../xsession.sh"
+begin_session
+source "$(dirname "$0")/../support/test-locale.sh"
 # settle DESCRIPTION WANTED COMMAND: like expect, giving COMMAND's output up
 # to 5 s to become WANTED (window managers and X answer asynchronously).
 settle() {
-  local got=''
-  for _ in $(seq 100); do
-    got=$(eval "$3" 2>/dev/null)
-    [ "$got" = "$2" ] && break
-    sleep 0.05
-  done
-  expect "$1" "$got" "$2"
+  local want=$2 command=$3 got=''
+  poll 5 eval 'got=$(eval "$command" 2>/dev/null); [ "$got" = "$want" ]'
+  expect "$1" "$got" "$want"
 }
 
 # --- the display and the window manager ---------------------------------
@@ -46,25 +35,17 @@ start() {
   env "$@" >"$tmp/app.log" 2>&1 &
   app=$!
   main=''
-  for _ in $(seq 100); do
-    main=$(xdotool search --all --onlyvisible --pid "$app" --name '^Form1$' 2>/dev/null | head -1)
-    [ -n "$main" ] && break
-    sleep 0.05
-  done
-  [ -n "$main" ] || { fail "no window Form1 from $*"; cat "$tmp/app.log"; return 1; }
-  owner=''
-  for _ in $(seq 100); do # the window is made transient for the taskbar entry once mapped
-    owner=$(xprop -id "$main" WM_TRANSIENT_FOR 2>/dev/null | awk '/window id/ {print $NF}')
-    [ -n "$owner" ] && break
-    sleep 0.05
-  done
-  [ -n "$owner" ] || fail "Form1 is not transient for the application's window"
+  poll 5 eval 'main=$(xdotool search --all --onlyvisible --pid "$app" --name "^Form1\$" 2>/dev/null | head -1); [ -n "$main" ]' ||
+    { fail "no window Form1 from $*"; cat "$tmp/app.log"; return 1; }
+  owner='' # the window is made transient for the taskbar entry once mapped
+  poll 5 eval 'owner=$(xprop -id "$main" WM_TRANSIENT_FOR 2>/dev/null | awk "/window id/ {print \$NF}"); [ -n "$owner" ]' ||
+    fail "Form1 is not transient for the application's window"
   sleep 0.3 # let openbox finish placing and focusing it
 }
 # finish: sets `code` to the exit code of the program, waiting up to 5 s.
 code=''
 finish() {
-  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+  poll 5 eval '! kill -0 "$app" 2>/dev/null'
   if kill -0 "$app" 2>/dev/null; then
     kill -KILL "$app"
     wait "$app" 2>/dev/null
@@ -82,11 +63,8 @@ boxes() {
   done
 }
 wait_box() { # wait_box TITLE: the box's window, once it is there
-  for _ in $(seq 60); do
-    b=$(boxes "$1" | head -1)
-    [ -n "$b" ] && { echo "$b"; return; }
-    sleep 0.05
-  done
+  local title=$1 b=''
+  poll 3 eval 'b=$(boxes "$title" | head -1); [ -n "$b" ]' && echo "$b"
 }
 type_amount() { # puts TEXT into the amount field, as typed by a person
   xdotool mousemove --window "$main" 240 62 click 1
@@ -134,7 +112,7 @@ start "$bin" || exit 1
 # On a loaded machine the second can go the same way: up to three, as
 # patiently as a person.
 for try in 2 3; do
-  for _ in $(seq $((50 * (try - 1)))); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+  poll $((5 * (try - 1) / 2)) eval '! kill -0 "$app" 2>/dev/null'
   kill -0 "$app" 2>/dev/null || break
   echo "note - the taskbar entry's Close went unanswered; asking again"
   "$xclose" "$owner"
@@ -157,10 +135,7 @@ iconify() { # "Iconify" in the window menu, which openbox opens at its own pace
   xdotool mousemove $((fx + 46)) $((fy + 123)) click 1
 }
 iconify 0.3
-for _ in $(seq 60); do
-  [ "$(xwininfo -id "$main" | awk '/Map State/ {print $3}')" = IsUnMapped ] && break
-  sleep 0.05
-done
+poll 3 eval '[ "$(xwininfo -id "$main" | awk "/Map State/ {print \$3}")" = IsUnMapped ]'
 if [ "$(xwininfo -id "$main" | awk '/Map State/ {print $3}')" != IsUnMapped ]; then
   echo "     note: the window menu was not there yet; asking again"
   xdotool key Escape
@@ -204,11 +179,7 @@ finish; expect "SIGINT ends the program with 0" "$code" 0
 "$noform" >"$tmp/app.log" 2>&1 &
 app=$!
 fatal=''
-for _ in $(seq 100); do
-  fatal=$(xdotool search --all --onlyvisible --pid "$app" --name "^Erreur d'application\$" 2>/dev/null | head -1)
-  [ -n "$fatal" ] && break
-  sleep 0.05
-done
+poll 5 eval 'fatal=$(xdotool search --all --onlyvisible --pid "$app" --name "^Erreur d'"'"'application\$" 2>/dev/null | head -1); [ -n "$fatal" ]'
 [ -n "$fatal" ] && pass "missing form: the box \"Erreur d'application\"" || fail "missing form: no fatal box"
 expect "missing form: no window Form1, ever" "$(xdotool search --all --pid "$app" --name '^Form1$' 2>/dev/null | wc -l)" 0
 [ -n "$fatal" ] && xdotool windowactivate --sync "$fatal" key Return
@@ -218,8 +189,7 @@ finish; expect "missing form: exit code 1 after OK" "$code" 1
 # A stand-in for the locale service owns org.freedesktop.locale1 on a private
 # bus; each line written to it becomes the system's new locale, announced.
 if command -v dbus-daemon >/dev/null && command -v gdbus >/dev/null && command -v localedef >/dev/null; then
-  mkdir -p "$tmp/locale"
-  if localedef -i fr_FR -f UTF-8 "$tmp/locale/fr_FR.UTF-8" 2>/dev/null; then
+  if build_test_locale "$tmp/locale" fr_FR; then
     dbus-daemon --session --fork --print-address=1 --print-pid=1 >"$tmp/bus" || true
     bus=$(head -1 "$tmp/bus")
     pids+=("$(sed -n 2p "$tmp/bus")")
@@ -230,7 +200,7 @@ if command -v dbus-daemon >/dev/null && command -v gdbus >/dev/null && command -
       "$helper" locale1 "$bus" "$@" <"$tmp/locale-in" >"$tmp/locale-out" 2>&1 &
       pids+=($!)
       exec 4>"$tmp/locale-in"
-      for _ in $(seq 100); do grep -qs '^ready$' "$tmp/locale-out" && break; sleep 0.05; done
+      poll 5 grep -qs '^ready$' "$tmp/locale-out"
       grep -qs '^ready$' "$tmp/locale-out" || { fail "the locale service's stand-in did not start"; cat "$tmp/locale-out"; }
     }
     # announce LOCALE: the system's locale changes (from the service's owner).
@@ -238,7 +208,7 @@ if command -v dbus-daemon >/dev/null && command -v gdbus >/dev/null && command -
       local sent
       sent=$(grep -c '^sent$' "$tmp/locale-out")
       echo "$1" >&4
-      for _ in $(seq 100); do [ "$(grep -c '^sent$' "$tmp/locale-out")" -gt "$sent" ] && break; sleep 0.05; done
+      poll 5 eval '[ "$(grep -c "^sent\$" "$tmp/locale-out")" -gt "$sent" ]'
       sleep 0.5
     }
     # forge LOCALE: the same notice from a connection that does not own the name.

@@ -21,6 +21,8 @@
 #include "tax/Irg2008.h"
 #include "tax/Money.h"
 #include "tests/cli/RunCli.h"
+#include "tests/support/TestLocale.h"
+#include "tests/support/WorkedExamples.h"
 
 namespace {
 
@@ -56,53 +58,22 @@ TEST(Cli, BadLineThenAmount) {
     EXPECT_EQ(r.status, 1);
 }
 
-// The worked examples of the scale: amount, tax as shown.
-struct Example {
-    const char* amount;
-    const char* tax;
-};
-constexpr Example kExamples[] = {
-    {"15000.0001", "0"},
-    {"15000.0003", "0.0001"},
-    {"18000", "600"},
-    {"20000", "1000"},
-    {"22500", "1500"},
-    {"22500.0001", "1500"},
-    {"22500.0005", "1500.0001"},
-    {"25000", "1800"},
-    {"25000.001", "1800.0001"},
-    {"28750", "2250"},
-    {"28750.0001", "2250"},
-    {"29500", "2400"},
-    {"30000", "2500"},
-    {"30000.0001", "2500"},
-    {"30000.0005", "2500.0001"},
-    {"30000.0075", "2500.0023"},
-    {"30000.3125", "2500.0938"},
-    {"30000.9375", "2500.2812"},
-    {"35000", "4000"},
-    {"45000.55", "7000.165"},
-    {"92649.2205", "21294.7661"},
-    {"100000", "23500"},
-    {"183980.1945", "48694.0584"},
-    {"1000000", "293500"},
-    {"922337203685477.5807", "276701161099143.2812"},
-};
-
 TEST(Cli, WorkedExamplesWithEitherSeparator) {
     for (const char* separator : {".", ","}) {
         const bool comma = *separator == ',';
         std::string input;
-        for (const auto& e : kExamples)
-            input += (comma ? Comma(e.amount) : std::string(e.amount)) + "\n";
+        for (const auto& e : support::kWorkedExamples)
+            input += (comma ? Comma(std::string(e.amount)) : std::string(e.amount)) + "\n";
         const Outcome r = RunCli({"--separator", separator}, input);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
         const auto lines = Lines(r.out);
-        ASSERT_EQ(lines.size(), std::size(kExamples));
+        ASSERT_EQ(lines.size(), std::size(support::kWorkedExamples));
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            SCOPED_TRACE(std::string(kExamples[i].amount) + " separator " + separator);
-            EXPECT_EQ(lines[i], comma ? Comma(kExamples[i].tax) : kExamples[i].tax);
+            const support::TWorkedExample& e = support::kWorkedExamples[i];
+            SCOPED_TRACE(std::string(e.amount) + " separator " + separator);
+            const std::string caption(e.caption);
+            EXPECT_EQ(lines[i], comma ? Comma(caption) : caption);
         }
     }
 }
@@ -217,10 +188,7 @@ TEST(Cli, SeparatorComesFromTheLocale) {
 
     // A French locale built into a private directory: its radix is the comma.
     const auto dir = std::filesystem::path(IRG2008_CLI_TEST_DIR) / "locales";
-    std::filesystem::create_directories(dir);
-    const std::string build = "test -e '" + (dir / "fr_FR.UTF-8" / "LC_NUMERIC").string() + "' || localedef -i fr_FR -f UTF-8 '" + (dir / "fr_FR.UTF-8").string() + "' >/dev/null 2>&1";
-    (void)std::system(build.c_str());
-    if (!std::filesystem::exists(dir / "fr_FR.UTF-8" / "LC_NUMERIC"))
+    if (!support::BuildTestLocale(dir, "fr_FR"))
         GTEST_SKIP() << "localedef could not build fr_FR.UTF-8 (package 'locales')";
     const Outcome fr = RunCli({"--with-amount", "45000,55", "45000.55"}, {},
                           {"LOCPATH=" + dir.string(), "LC_ALL=fr_FR.UTF-8"});

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/TestLocale.h"
+
 namespace clitest {
 
 struct Outcome {
@@ -116,11 +118,8 @@ namespace clitest {
 // since a fresh machine may have none. Empty when localedef cannot build it.
 inline std::string FrenchLocaleDir() {
     const std::string dir = std::string(IRG2008_CLI_TEST_DIR) + "/locales";
-    const std::string locale = dir + "/fr_FR.UTF-8";
-    const std::string build = "mkdir -p '" + dir + "' && { test -e '" + locale + "/LC_NUMERIC' || localedef -i fr_FR -f UTF-8 '" +
-                              locale + "' >/dev/null 2>&1; }";
-    (void)std::system(build.c_str());
-    return ::access((locale + "/LC_MESSAGES").c_str(), F_OK) == 0 ? dir : std::string();
+    const bool built = support::BuildTestLocale(dir, "fr_FR");
+    return built && ::access((dir + "/fr_FR.UTF-8/LC_MESSAGES").c_str(), F_OK) == 0 ? dir : std::string();
 }
 
 // The environment of a French user, with the build tree's catalogues.

@@ -1,4 +1,5 @@
 #include "rtl/DecimalSeparator.h"
+#include "tests/support/TestLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,8 @@ class DecimalSeparatorTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = new fs::path(IRG_TEST_LOCALE_DIR);
-        fs::create_directories(*dir_);
-        for (const char* name : {"fr_FR", "en_US", "ps_AF"}) {
-            const fs::path target = *dir_ / (std::string(name) + ".UTF-8");
-            if (fs::exists(target / "LC_NUMERIC"))
-                continue;
-            const std::string command =
-                std::string("localedef -i ") + name + " -f UTF-8 " + target.string() + " >/dev/null 2>&1";
-            // localedef warns (exit 1) on some stock locales yet writes them.
-            std::system(command.c_str());
-            built_ = built_ && fs::exists(target / "LC_NUMERIC");
-        }
+        for (const char* name : {"fr_FR", "en_US", "ps_AF"})
+            built_ = support::BuildTestLocale(*dir_, name) && built_;
         ::setenv("LOCPATH", dir_->c_str(), 1);
     }
     static void TearDownTestSuite() {

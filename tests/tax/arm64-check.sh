@@ -51,10 +51,10 @@ compare() { # name input [cli options...]
 }
 
 # The worked examples: both programs, and the captions of the table.
-examples=$src/tests/support/WorkedExamples.h
-sed -n 's/^ *{"\([^"]*\)", "\([^"]*\)"},$/\1/p' "$examples" > "$work/examples.txt"
-sed -n 's/^ *{"\([^"]*\)", "\([^"]*\)"},$/\2/p' "$examples" > "$work/captions.txt"
-[[ $(wc -l < "$work/examples.txt") -ge 20 ]] || { echo "no worked examples read from $examples" >&2; exit 1; }
+bash "$src/tests/support/worked-examples.sh" > "$work/examples.tsv"
+cut -f1 "$work/examples.tsv" > "$work/examples.txt"
+cut -f2 "$work/examples.tsv" > "$work/captions.txt"
+[[ $(wc -l < "$work/examples.txt") -ge 20 ]] || { echo "no worked examples read from the shared table" >&2; exit 1; }
 compare examples "$work/examples.txt"
 cmp "$work/examples.arm.out" "$work/captions.txt" || { echo "worked examples: wrong captions on arm64" >&2; exit 1; }
 

@@ -7,11 +7,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QImage>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -20,6 +20,10 @@
 #include <memory>
 
 #include "rtl/DecimalSeparator.h"
+#include "tests/support/BoxWatchdog.h"
+#include "tests/support/QueuedEvents.h"
+#include "tests/support/TestLocale.h"
+#include "tests/support/WorkedExamples.h"
 #include "ui/Unit1.h"
 #include "vcl/Application.h"
 #include "vcl/HintWindow.h"
@@ -27,33 +31,6 @@
 namespace {
 
 const QString kHint = QStringLiteral("Realisé Par : Vardelin");
-
-// Every box that comes up is recorded and dismissed with OK, so that no test
-// can hang on one; a test that expects none checks that none came.
-class BoxWatchdog : public QObject {
-public:
-    BoxWatchdog() {
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(w);
-                if (!box || !box->isVisible() || handled_.contains(box))
-                    continue;
-                handled_.append(box);
-                texts.append(box->text());
-                if (onBox)
-                    onBox();
-                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-            }
-        });
-        timer_.start(10);
-    }
-    QStringList texts;
-    std::function<void()> onBox;
-
-private:
-    QTimer timer_;
-    QList<QPointer<QMessageBox>> handled_;
-};
 
 QWidget* Control(const QString& name) { return Form1->findChild<QWidget*>(name); }
 
@@ -87,6 +64,56 @@ void Press(const QString& keys) {
     }
 }
 
+// When the hint window last appeared and last went, in milliseconds since
+// the watch began: timings read from the events themselves, not from how
+// long the test happened to wait.
+class HintWatch : public QObject {
+public:
+    explicit HintWatch(QWidget* hint) : hint_(hint) {
+        clock_.start();
+        hint->installEventFilter(this);
+    }
+    ~HintWatch() override {
+        if (hint_)
+            hint_->removeEventFilter(this);
+    }
+    qint64 shownAt = -1;
+    qint64 hiddenAt = -1;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            shownAt = clock_.elapsed();
+        else if (event->type() == QEvent::Hide)
+            hiddenAt = clock_.elapsed();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> hint_;
+    QElapsedTimer clock_;
+};
+
+// The screen resolutions the layout is checked at, as the column "ppi".
+void AddResolutionRows() {
+    QTest::addColumn<int>("ppi");
+    for (int ppi : {96, 120, 144})
+        QTest::newRow(qPrintable(QString::number(ppi))) << ppi;
+}
+
+// Another TForm1, built for a screen of `ppi` (the setting is put back
+// after); null when it could not be built.
+std::unique_ptr<TForm1> FormAt(int ppi) {
+    vcl::SetScreenPixelsPerInch(ppi);
+    std::unique_ptr<TForm1> form;
+    try {
+        form = std::make_unique<TForm1>(nullptr);
+    } catch (...) {
+    }
+    vcl::SetScreenPixelsPerInch(0);
+    return form;
+}
+
 void ActivateForm() {
     if (!Form1->isActiveWindow()) {
         Form1->activateWindow();
@@ -98,18 +125,13 @@ void ActivateForm() {
 
 class TestForm1 : public QObject {
     Q_OBJECT
-    BoxWatchdog boxes_;
+    support::BoxWatchdog boxes_;
     QTemporaryDir locales_;
 
     // A French locale of our own, so that the comma rows run even where
     // none is installed.
     bool MakeCommaLocale() {
-        if (!locales_.isValid())
-            return false;
-        QProcess localedef;
-        localedef.start(QStringLiteral("localedef"),
-                        {"-i", "fr_FR", "-f", "UTF-8", locales_.filePath("fr_FR.UTF-8")});
-        if (!localedef.waitForFinished(30000) || localedef.exitCode() > 1)
+        if (!locales_.isValid() || !support::BuildTestLocale(locales_.path().toStdString(), "fr_FR"))
             return false;
         qputenv("LOCPATH", locales_.path().toLocal8Bit());
         return true;
@@ -137,7 +159,7 @@ private slots:
         Form1->Label3->SetCaption(QStringLiteral("0.00"));
         Form1->Edit1->setFocus(Qt::TabFocusReason);
         Form1->Edit1->selectAll();
-        boxes_.texts.clear();
+        boxes_.seen.clear();
     }
 
     void layout_data() {
@@ -290,7 +312,7 @@ private slots:
         QCOMPARE(FocusName(), focus);
         QCOMPARE(Form1->Edit1->Text(), edit);
         QCOMPARE(Form1->Label3->Caption(), result);
-        QVERIFY(boxes_.texts.isEmpty());
+        QVERIFY(boxes_.seen.isEmpty());
     }
 
     void clickInFieldPlacesTheCaret() {
@@ -327,19 +349,10 @@ private slots:
         QTest::addColumn<char>("separator");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("shown");
-        const char* rows[][2] = {
-            {"15000.0001", "0"},          {"15000.0003", "0.0001"},     {"18000", "600"},
-            {"20000", "1000"},            {"22500", "1500"},            {"22500.0001", "1500"},
-            {"22500.0005", "1500.0001"},  {"25000", "1800"},            {"25000.001", "1800.0001"},
-            {"28750", "2250"},            {"28750.0001", "2250"},       {"29500", "2400"},
-            {"30000", "2500"},            {"30000.0001", "2500"},       {"30000.0005", "2500.0001"},
-            {"30000.0075", "2500.0023"},  {"30000.3125", "2500.0938"},  {"30000.9375", "2500.2812"},
-            {"35000", "4000"},            {"45000.55", "7000.165"},     {"92649.2205", "21294.7661"},
-            {"100000", "23500"},          {"183980.1945", "48694.0584"}, {"1000000", "293500"},
-            {"922337203685477.5807", "276701161099143.2812"},
-        };
-        for (const auto& r : rows)
-            QTest::newRow(r[0]) << '.' << r[0] << r[1];
+        for (const support::TWorkedExample& e : support::kWorkedExamples) {
+            const QString amount = QString::fromLatin1(e.amount.data(), qsizetype(e.amount.size()));
+            QTest::newRow(qPrintable(amount)) << '.' << amount << QString::fromLatin1(e.caption.data(), qsizetype(e.caption.size()));
+        }
         QTest::newRow("45000,55") << ',' << "45000,55" << "7000,165";
         QTest::newRow("30000,0075") << ',' << "30000,0075" << "2500,0023";
         QTest::newRow("1,5e5") << ',' << "1,5e5" << "38500";
@@ -363,7 +376,7 @@ private slots:
         QCOMPARE(Form1->Edit1->Text(), amount);
         QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
         QCOMPARE(Form1->Label3->Caption(), shown);
-        QVERIFY(boxes_.texts.isEmpty());
+        QVERIFY(boxes_.seen.isEmpty());
     }
 
     // A text that is not an amount: one box, and the window as it was.
@@ -392,8 +405,8 @@ private slots:
         for (int round = 0; round < 2; ++round) {  // the same again gives the same box
             Form1->Edit1->setFocus(Qt::OtherFocusReason);
             Press(keys);
-            QTRY_COMPARE(boxes_.texts.size(), round + 1);
-            QCOMPARE(boxes_.texts.last(), box);
+            QTRY_COMPARE(boxes_.seen.size(), round + 1);
+            QCOMPARE(boxes_.seen.last().text, box);
             QCOMPARE(Form1->Edit1->Text(), text);
             QCOMPARE(Form1->Label3->Caption(), QStringLiteral("600"));
             QTRY_VERIFY(Form1->isActiveWindow());
@@ -410,12 +423,12 @@ private slots:
         QCOMPARE(Form1->Edit1->Text(), longest);
         Form1->Label3->SetCaption(QStringLiteral("600"));
         Press("A-C");
-        QTRY_COMPARE(boxes_.texts.size(), 1);
+        QTRY_COMPARE(boxes_.seen.size(), 1);
         QCOMPARE(Form1->Edit1->Text(), longest);
         QCOMPARE(Form1->Label3->Caption(), QStringLiteral("600"));
         QTRY_VERIFY(Form1->isActiveWindow());
         Press("A-C");
-        QTRY_COMPARE(boxes_.texts.size(), 2);
+        QTRY_COMPARE(boxes_.seen.size(), 2);
     }
 
     // Anything that would make the text longer is refused whole, with a box
@@ -470,8 +483,8 @@ private slots:
         QCOMPARE(Form1->Edit1->Text().size(), text.size());
         QCOMPARE(Form1->Edit1->Text(), text);
         QCOMPARE(Form1->Edit1->cursorPosition(), 2);
-        QTRY_COMPARE(boxes_.texts.size(), 1);
-        QCOMPARE(boxes_.texts.first(),
+        QTRY_COMPARE(boxes_.seen.size(), 1);
+        QCOMPARE(boxes_.seen.first().text,
                  QStringLiteral("Texte trop long : le champ accepte au plus 10000 caractères, il reste tel qu'il était."));
         QTRY_VERIFY(Form1->isActiveWindow());
         // A paste that fits goes in whole.
@@ -480,8 +493,8 @@ private slots:
         clipboard->setText(QString(vcl::TEdit::kTextLimit, u'3'));
         QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(Form1->Edit1->Text().size(), vcl::TEdit::kTextLimit);
-        QTest::qWait(50);
-        QCOMPARE(boxes_.texts.size(), 1);
+        support::DeliverQueuedEvents();
+        QCOMPARE(boxes_.seen.size(), 1);
     }
 
     void effacerTwice() {
@@ -505,7 +518,7 @@ private slots:
         QCOMPARE(FocusName(), QStringLiteral("BitBtn4"));
         QCOMPARE(Form1->Edit1->Text(), QStringLiteral("20000"));
         QCOMPARE(Form1->Label3->Caption(), QStringLiteral("0.00"));
-        QVERIFY(boxes_.texts.isEmpty());
+        QVERIFY(boxes_.seen.isEmpty());
     }
 
     void hintOverTheInputBandOnly_data() {
@@ -530,18 +543,18 @@ private slots:
     void hintTiming() {
         QWidget* hint = vcl::HintWindow();
         QTest::mouseMove(Form1->Panel4, QPoint(5, 5));
+        HintWatch watch(hint); // a hint still up from before would leave shownAt at -1
         QTest::mouseMove(Form1->Label1, QPoint(3, 3));
-        QTest::qWait(300);
-        QVERIFY(!hint->isVisible());  // before the rest of 500 ms
-        QTRY_VERIFY_WITH_TIMEOUT(hint->isVisible(), 1500);
+        QTRY_VERIFY_WITH_TIMEOUT(hint->isVisible(), 1800);
+        QVERIFY2(watch.shownAt >= 300, qPrintable(QStringLiteral("shown after %1 ms").arg(watch.shownAt)));  // after the rest of 500 ms
         QCOMPARE(vcl::HintWindowText(), kHint);
         const QPoint pointer = Form1->Label1->mapToGlobal(QPoint(3, 3));
         QCOMPARE(hint->pos().x(), pointer.x());
         QVERIFY(hint->pos().y() > pointer.y());
         QCOMPARE(hint->palette().color(QPalette::ToolTipBase), vcl::ColorToQColor(vcl::clInfoBk));
-        QTest::qWait(1500);
-        QVERIFY(hint->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!hint->isVisible(), 2000);  // gone after 2500 ms
+        QTRY_VERIFY_WITH_TIMEOUT(!hint->isVisible(), 3500);  // gone after 2500 ms...
+        QVERIFY2(watch.hiddenAt - watch.shownAt >= 1500,  // ...not before
+                 qPrintable(QStringLiteral("shown for %1 ms").arg(watch.hiddenAt - watch.shownAt)));
         // Not again on the same control...
         QTest::mouseMove(Form1->Label1, QPoint(6, 4));
         QTest::qWait(800);
@@ -591,25 +604,16 @@ private slots:
     }
 
     void scaling_data() {
-        QTest::addColumn<int>("ppi");
-        QTest::newRow("96") << 96;
-        QTest::newRow("120") << 120;
-        QTest::newRow("144") << 144;
+        AddResolutionRows();
     }
 
     // The layout grows with the text height of the window font at the
     // screen's resolution against the same font at 96.
     void scaling() {
         QFETCH(int, ppi);
-        vcl::SetScreenPixelsPerInch(ppi);
-        std::unique_ptr<TForm1> form;
-        try {
-            form = std::make_unique<TForm1>(nullptr);
-        } catch (...) {
-            vcl::SetScreenPixelsPerInch(0);
+        const std::unique_ptr<TForm1> form = FormAt(ppi);
+        if (!form)
             QFAIL("the form did not build");
-        }
-        vcl::SetScreenPixelsPerInch(0);
         QFont windowFont(QStringLiteral("MS Sans Serif"));
         windowFont.setPixelSize(11);
         const int d = QFontMetrics(windowFont).height();
@@ -713,22 +717,13 @@ private slots:
     // in its place; a result that fits again brings back the very pixels of
     // the designed window.
     void wideResultWidensTheWindow_data() {
-        QTest::addColumn<int>("ppi");
-        QTest::newRow("96") << 96;
-        QTest::newRow("120") << 120;
-        QTest::newRow("144") << 144;
+        AddResolutionRows();
     }
     void wideResultWidensTheWindow() {
         QFETCH(int, ppi);
-        vcl::SetScreenPixelsPerInch(ppi);
-        std::unique_ptr<TForm1> form;
-        try {
-            form = std::make_unique<TForm1>(nullptr);
-        } catch (...) {
-            vcl::SetScreenPixelsPerInch(0);
+        const std::unique_ptr<TForm1> form = FormAt(ppi);
+        if (!form)
             QFAIL("the form did not build");
-        }
-        vcl::SetScreenPixelsPerInch(0);
         const QSize designed = form->size();
         auto geometries = [&] {
             QList<QRect> list;
@@ -775,7 +770,7 @@ private slots:
         QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
         QVERIFY(vcl::Application->Terminated());
         QVERIFY(Form1->isVisible());  // it stays until the loop takes the quit request
-        QVERIFY(boxes_.texts.isEmpty());
+        QVERIFY(boxes_.seen.isEmpty());
     }
 };
 

@@ -6,6 +6,8 @@
 #include "vcl/Application.h"
 #include "vcl/LocaleWatcher.h"
 #include "vcl/SystemSignals.h"
+#include "tests/support/BoxWatchdog.h"
+#include "tests/support/QueuedEvents.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,54 +37,7 @@ using vcl::Application;
 
 namespace {
 
-// What the user saw of one box.
-struct BoxSeen {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    int buttons = 0;
-    bool okOnly = false;
-    Qt::WindowModality modality = Qt::NonModal;
-    Qt::TextFormat format = Qt::AutoText;
-};
-
-// Every box that comes up is recorded and dismissed with OK, so no test can
-// hang on one; `onBox` replaces the OK click when a test wants to act itself.
-class BoxCatcher : public QObject {
-public:
-    BoxCatcher() {
-        timer_.setInterval(10);
-        connect(&timer_, &QTimer::timeout, this, &BoxCatcher::Poll);
-        timer_.start();
-    }
-    QList<BoxSeen> seen;
-    std::function<void(QMessageBox*)> onBox;
-
-private:
-    void Poll() {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(w);
-            if (box == nullptr || !box->isVisible() || handled_.contains(box))
-                continue;
-            handled_.append(box);
-            BoxSeen s;
-            s.title = box->windowTitle();
-            s.text = box->text();
-            s.icon = box->icon();
-            s.buttons = static_cast<int>(box->buttons().size());
-            s.okOnly = s.buttons == 1 && box->standardButton(box->buttons().first()) == QMessageBox::Ok;
-            s.modality = box->windowModality();
-            s.format = box->textFormat();
-            seen.append(s);
-            if (onBox)
-                onBox(box);
-            else
-                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-        }
-    }
-    QTimer timer_;
-    QList<QPointer<QMessageBox>> handled_;
-};
+using support::BoxSeen;
 
 // A control that throws from inside Qt's event delivery, where only the
 // application's backstop can catch it.
@@ -355,7 +310,7 @@ private slots:
         QTRY_COMPARE(catcher_.seen.size(), 2);
         QCOMPARE(catcher_.seen.at(1).text, k12a);
         QTRY_VERIFY(form.isActiveWindow());
-        QTest::qWait(50);
+        support::DeliverQueuedEvents();
         QCOMPARE(catcher_.seen.size(), 2);
         if (path == "paint") {
             const int paints = form.thrower->paints;
@@ -373,7 +328,7 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.button->click();
-        QTest::qWait(50);
+        support::DeliverQueuedEvents();
         QVERIFY(catcher_.seen.isEmpty());
         QVERIFY(QWidget::mouseGrabber() == nullptr);
     }
@@ -550,7 +505,8 @@ private slots:
                 // Delivered in order: once this answer is back, the notice was seen.
                 QCOMPARE(from.call(ping).type(), QDBusMessage::ReplyMessage);
                 QCOMPARE(listen.call(ping).type(), QDBusMessage::ReplyMessage);
-                QTest::qWait(50);
+                // The bus thread has queued the notice for this thread by now.
+                support::DeliverQueuedEvents();
             };
             const QString locale1 = QStringLiteral("org.freedesktop.locale1");
             // A forged notice, from a connection that does not own the name.
@@ -615,7 +571,7 @@ private slots:
     }
 
 private:
-    BoxCatcher catcher_;
+    support::BoxWatchdog catcher_;
 };
 
 int main(int argc, char** argv) {

@@ -16,15 +16,8 @@ done
 compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
   { echo "SKIP: Qt's Wayland platform (qt6-wayland) is not installed"; exit 77; }
 
-tmp=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
 source "$(dirname "$0")/../xsession.sh" # checks and polling; no X server here
+begin_session
 chmod 700 "$tmp"
 export XDG_RUNTIME_DIR=$tmp
 socket=irg2008-wayland
@@ -62,7 +55,7 @@ grep -q '^FAIL' "$tmp/bands.out" && failures=$((failures + 1))
 if [ -n "${IRG_TEST_SHOTS:-}" ]; then mkdir -p "$IRG_TEST_SHOTS" && cp "$tmp"/shots/*.png "$IRG_TEST_SHOTS/wayland.png"; fi
 
 kill -TERM "$app"
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+poll 5 eval '! kill -0 "$app" 2>/dev/null'
 if kill -0 "$app" 2>/dev/null; then
   fail "SIGTERM did not end the program"
   kill -KILL "$app"
