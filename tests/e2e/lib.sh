@@ -90,15 +90,27 @@ pointer_away() { xdotool mousemove 1010 750 sleep 0.05 mousemove 1012 752; }
 
 # --- the clipboard, through the helper -----------------------------------
 # copied KEYS...: what the program copies to the clipboard when it gets KEYS.
+# The keys go to the main window; on a loaded machine a copy can be missed,
+# so the keys (which must be safe to repeat) are sent a second time then.
 copied() {
-  "$helper" next-copy >"$tmp/copied" 2>"$tmp/copied.log" &
-  local h=$!
-  poll 10 grep -qs '^ready$' "$tmp/copied" || { kill "$h" 2>/dev/null; wait "$h" 2>/dev/null; return 1; }
-  xdotool key --delay 30 "$@"
-  poll 10 eval "! kill -0 $h 2>/dev/null" || { echo "     (nothing was copied within 10 s)" >&2; kill "$h" 2>/dev/null; }
-  wait "$h" 2>/dev/null
-  grep -v -e QStandardPaths -e '^$' "$tmp/copied.log" | sed 's/^/     (helper) /' >&2
-  tail -n +2 "$tmp/copied"
+  local attempt h
+  for attempt in 1 2; do
+    "$helper" next-copy >"$tmp/copied" 2>"$tmp/copied.log" &
+    h=$!
+    poll 10 grep -qs '^ready$' "$tmp/copied" || { kill "$h" 2>/dev/null; wait "$h" 2>/dev/null; return 1; }
+    activate "$main"
+    xdotool key --delay 30 "$@"
+    if poll 10 eval "! kill -0 $h 2>/dev/null"; then
+      wait "$h" 2>/dev/null
+      grep -v -e QStandardPaths -e '^$' "$tmp/copied.log" | sed 's/^/     (helper) /' >&2
+      tail -n +2 "$tmp/copied"
+      return 0
+    fi
+    echo "     (nothing was copied within 10 s, attempt $attempt)" >&2
+    kill "$h" 2>/dev/null
+    wait "$h" 2>/dev/null
+  done
+  return 1
 }
 # field_text: the amount field's whole text, selected and copied (the focus
 # must be in the field).
