@@ -3,6 +3,9 @@
 #include "tax/Arithmetic.h"
 #include "tax/Pow10.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace tax {
 
 namespace {
@@ -51,17 +54,113 @@ TMoney Compute(TMoney amount) noexcept {
     return a.ToInt64(t);
 }
 
+// The bases as extended values; the first bracket's zero with an exponent
+// below every other value's.
+constexpr auto kBases = [] {
+    std::array<TExtended, IrgBrackets2008.size()> b{};
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const auto whole = static_cast<std::uint64_t>(IrgBrackets2008[i].base); // whole numbers
+        const int shift = whole == 0 ? 0 : std::countl_zero(whole);
+        b[i] = whole == 0 ? soft::Zero() : TExtended{whole << shift, -shift, false};
+    }
+    return b;
+}();
+
+// The same steps in integers for the software path. For amounts above the
+// threshold every value is positive, normal and far inside both formats, and
+// the operands are known (a count, 10000, the table), so each step is only the
+// rounding it names; the generic operations would test for zeros, infinities
+// and subnormal values on every call.
+TMoney ComputeSoft(TMoney amount) noexcept {
+    using soft::u128;
+    using soft::detail::RoundPackNormal;
+    constexpr std::uint64_t kScale = detail::PowerOfTen(kMoneyDecimals);
+    constexpr TMoney kThreshold = static_cast<TMoney>(IrgBrackets2008[0].lower) * static_cast<TMoney>(kScale);
+    // Up to the threshold x is at most its lower bound (the rounding of step 1
+    // keeps the order, and the bound is exact): nothing is owed.
+    if (amount <= kThreshold)
+        return 0;
+
+    // 1. Working amount. The exact quotient by long division: the whole part
+    //    (at least 15000, below 2^50), then 64 bits of fraction in two 32-bit
+    //    steps, the last remainder as the sticky bit. Normalised so that its
+    //    top bit is bit 127, rounded to 64 bits, then stored as a double.
+    const auto count = static_cast<std::uint64_t>(amount);
+    const std::uint64_t whole = count / kScale;
+    const std::uint64_t r0 = count % kScale;
+    const std::uint64_t f1 = (r0 << 32) / kScale;
+    const std::uint64_t r1 = (r0 << 32) % kScale;
+    const std::uint64_t f2 = (r1 << 32) / kScale;
+    const std::uint64_t r2 = (r1 << 32) % kScale;
+    const int lz = std::countl_zero(whole);
+    const u128 quotient = ((u128{whole} << 64 | u128{f1} << 32 | u128{f2}) << lz) | u128{r2 != 0};
+    unsigned flags = 0; // stays clear: nothing here can overflow
+    const double x = soft::ToDouble(RoundPackNormal(false, 63 - lz, quotient), flags);
+
+    // 2. The bracket: the number of upper bounds that x exceeds, x being above
+    //    the first lower bound.
+    std::size_t i = 0;
+    for (std::size_t k = 0; k + 1 < IrgBrackets2008.size(); ++k)
+        i += static_cast<std::size_t>(x > IrgBrackets2008[k].upper);
+    const TIrgBracket& bracket = IrgBrackets2008[i];
+
+    // 3. Excess over the lower bound, as a double (exact).
+    const TExtended d = soft::FromDouble(x - bracket.lower);
+
+    // 4. Product, rounded to 64 bits: two 64-bit significands give a top bit
+    //    at 127 or 126.
+    const u128 product = u128{bracket.rate.significand} * d.significand;
+    const auto shift = static_cast<unsigned>(1 - static_cast<unsigned>(product >> 127));
+    const TExtended p =
+        RoundPackNormal(false, bracket.rate.exponent + d.exponent + 127 - static_cast<int>(shift), product << shift);
+
+    // 5. Sum, rounded to 64 bits. The first bracket's base is zero: a zero
+    //    significand below everything, which adds nothing. Otherwise the two
+    //    exponents lie less than 64 apart (p is between 2^-17 and 2^48, the
+    //    bases between 2^10 and 2^12), so the sum is exact in two words.
+    const TExtended base = kBases[i];
+    const bool swap = p.exponent < base.exponent;
+    const TExtended& big = swap ? base : p;
+    const TExtended& small = swap ? p : base;
+    const int apart = std::min(big.exponent - small.exponent, 63);
+    const std::uint64_t low = apart == 0 ? 0 : small.significand << (64 - apart);
+    const std::uint64_t high = big.significand + (small.significand >> apart);
+    const auto carry = static_cast<unsigned>(high < big.significand);
+    u128 sum = (u128{high} << 64) | low;
+    sum = (sum >> carry) | (sum & carry) | (u128{carry} << 127);
+    const TExtended s = RoundPackNormal(false, big.exponent + 63 + static_cast<int>(carry), sum);
+
+    // 6. The tax as a double: 11 bits dropped, ties to even. A carry makes
+    //    the significand 2^53, which the steps below take as it is.
+    const std::uint64_t rest = s.significand & 0x7FF;
+    std::uint64_t y = s.significand >> 11;
+    y += static_cast<unsigned>((rest > 0x400) | ((rest == 0x400) & static_cast<bool>(y & 1)));
+    const int yExponent = s.exponent + 11;
+
+    // 7. t = y x 10000 = (y x 625) x 2^(e + 4), exact in 64 bits (y <= 2^53).
+    const std::uint64_t t = y * (kScale / 16);
+    // 8. To the count, nearest, ties to even. The tax stays below 2^48, so at
+    //    least one bit is dropped; a tax below 2^-15 drops all of them and
+    //    gives 0 with 63 as with more.
+    const int drop = std::clamp(-(yExponent + 4), 1, 63);
+    const std::uint64_t integer = t >> drop;
+    const std::uint64_t fraction = t & ((std::uint64_t{1} << drop) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (drop - 1);
+    return static_cast<TMoney>(integer +
+                               static_cast<unsigned>((fraction > half) | ((fraction == half) & static_cast<bool>(integer & 1))));
+}
+
 } // namespace
 
 TMoney ComputeIrg2008(TMoney amount) noexcept {
 #if IRG_SELECTED_X87
     return Compute<detail::X87Arithmetic>(amount);
 #else
-    return Compute<tax::detail::SoftArithmetic>(amount);
+    return ComputeSoft(amount);
 #endif
 }
 
-TMoney soft::ComputeIrg2008(TMoney amount) noexcept { return Compute<tax::detail::SoftArithmetic>(amount); }
+TMoney soft::ComputeIrg2008(TMoney amount) noexcept { return ComputeSoft(amount); }
 
 #if RTL_HAVE_X87
 TMoney x87::ComputeIrg2008(TMoney amount) noexcept { return Compute<detail::X87Arithmetic>(amount); }
