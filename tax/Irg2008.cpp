@@ -94,8 +94,14 @@ TMoney ComputeSoft(TMoney amount) noexcept {
     const std::uint64_t r2 = (r1 << 32) % kScale;
     const int lz = std::countl_zero(whole);
     const u128 quotient = ((u128{whole} << 64 | u128{f1} << 32 | u128{f2}) << lz) | u128{r2 != 0};
-    unsigned flags = 0; // stays clear: nothing here can overflow
-    const double x = soft::ToDouble(RoundPackNormal(false, 63 - lz, quotient), flags);
+    const TExtended q = RoundPackNormal(false, 63 - lz, quotient);
+    //    The store: 11 bits dropped, ties to even; a carry of the rounding
+    //    moves into the exponent field by itself.
+    std::uint64_t kept = q.significand >> 11;
+    const std::uint64_t dropped = q.significand & 0x7FF;
+    kept += static_cast<unsigned>((dropped > 0x400) | ((dropped == 0x400) & static_cast<bool>(kept & 1)));
+    const auto biased = static_cast<std::uint64_t>(q.exponent + 63 + 1023);
+    const double x = std::bit_cast<double>((biased << 52) + kept - (std::uint64_t{1} << 52));
 
     // 2. The bracket: the number of upper bounds that x exceeds, x being above
     //    the first lower bound.
@@ -105,7 +111,9 @@ TMoney ComputeSoft(TMoney amount) noexcept {
     const TIrgBracket& bracket = IrgBrackets2008[i];
 
     // 3. Excess over the lower bound, as a double (exact).
-    const TExtended d = soft::FromDouble(x - bracket.lower);
+    const auto excess = std::bit_cast<std::uint64_t>(x - bracket.lower);
+    const TExtended d{((excess & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52) << 11,
+                      static_cast<std::int32_t>(excess >> 52) - 1023 - 63};
 
     // 4. Product, rounded to 64 bits: two 64-bit significands give a top bit
     //    at 127 or 126.
