@@ -66,6 +66,22 @@ constexpr auto kBases = [] {
     return b;
 }();
 
+// floor(r x 2^64 / 10000) for r below 10000, as r x 2^60 / 625 by a
+// multiplication: m = ceil(2^84 / 625) gives the exact quotient of every
+// numerator below 2^74, since m x 625 - 2^84 < 2^10.
+constexpr soft::u128 kFractionFactor = (soft::u128{1} << 84) / 625 + 1;
+[[gnu::always_inline]] constexpr std::uint64_t FractionOfScale(std::uint64_t r) noexcept {
+    return static_cast<std::uint64_t>((r * kFractionFactor) >> 24);
+}
+static_assert([] {
+    for (std::uint64_t r = 0; r < 10000; ++r) {
+        const auto n = soft::u128{r} << 64;
+        if (FractionOfScale(r) != static_cast<std::uint64_t>(n / 10000))
+            return false;
+    }
+    return true;
+}());
+
 // The same steps in integers for the software path. For amounts above the
 // threshold every value is positive, normal and far inside both formats, and
 // the operands are known (a count, 10000, the table), so each step is only the
@@ -81,19 +97,19 @@ TMoney ComputeSoft(TMoney amount) noexcept {
     if (amount <= kThreshold)
         return 0;
 
-    // 1. Working amount. The exact quotient by long division: the whole part
-    //    (at least 15000, below 2^50), then 64 bits of fraction in two 32-bit
-    //    steps, the last remainder as the sticky bit. Normalised so that its
-    //    top bit is bit 127, rounded to 64 bits, then stored as a double.
+    // 1. Working amount. The exact quotient as a whole part (at least 15000,
+    //    below 2^50) and 64 bits of fraction, the remainder as the sticky bit;
+    //    normalised so that its top bit is bit 127, rounded to 64 bits, then
+    //    stored as a double.
     const auto count = static_cast<std::uint64_t>(amount);
     const std::uint64_t whole = count / kScale;
     const std::uint64_t r0 = count % kScale;
-    const std::uint64_t f1 = (r0 << 32) / kScale;
-    const std::uint64_t r1 = (r0 << 32) % kScale;
-    const std::uint64_t f2 = (r1 << 32) / kScale;
-    const std::uint64_t r2 = (r1 << 32) % kScale;
-    const int lz = std::countl_zero(whole);
-    const u128 quotient = ((u128{whole} << 64 | u128{f1} << 32 | u128{f2}) << lz) | u128{r2 != 0};
+    const std::uint64_t fraction = FractionOfScale(r0);
+    //    r0 x 2^64 / 10000 = r0 x 2^60 / 625: the remainder is below 625, so
+    //    it is exact modulo 2^64.
+    const bool sticky = (r0 << 60) - fraction * (kScale / 16) != 0;
+    const int lz = std::countl_zero(whole); // 14 to 50
+    const u128 quotient = (u128{(whole << lz) | (fraction >> (64 - lz))} << 64) | ((fraction << lz) | sticky);
     const TExtended q = RoundPackNormal(false, 63 - lz, quotient);
     //    The store: 11 bits dropped, ties to even; a carry of the rounding
     //    moves into the exponent field by itself.
@@ -152,10 +168,10 @@ TMoney ComputeSoft(TMoney amount) noexcept {
     //    gives 0 with 63 as with more.
     const int drop = std::clamp(-(yExponent + 4), 1, 63);
     const std::uint64_t integer = t >> drop;
-    const std::uint64_t fraction = t & ((std::uint64_t{1} << drop) - 1);
+    const std::uint64_t below = t & ((std::uint64_t{1} << drop) - 1);
     const std::uint64_t half = std::uint64_t{1} << (drop - 1);
     return static_cast<TMoney>(integer +
-                               static_cast<unsigned>((fraction > half) | ((fraction == half) & static_cast<bool>(integer & 1))));
+                               static_cast<unsigned>((below > half) | ((below == half) & static_cast<bool>(integer & 1))));
 }
 
 } // namespace
