@@ -54,18 +54,6 @@ TMoney Compute(TMoney amount) noexcept {
     return a.ToInt64(t);
 }
 
-// The bases as extended values; the first bracket's zero with an exponent
-// below every other value's.
-constexpr auto kBases = [] {
-    std::array<TExtended, IrgBrackets2008.size()> b{};
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        const auto whole = static_cast<std::uint64_t>(IrgBrackets2008[i].base); // whole numbers
-        const int shift = whole == 0 ? 0 : std::countl_zero(whole);
-        b[i] = whole == 0 ? soft::Zero() : TExtended{whole << shift, -shift, false};
-    }
-    return b;
-}();
-
 // floor(r x 2^64 / 10000) for r below 10000, as r x 2^60 / 625 by a
 // multiplication: m = ceil(2^84 / 625) gives the exact quotient of every
 // numerator below 2^74, since m x 625 - 2^84 < 2^10.
@@ -138,21 +126,14 @@ TMoney ComputeSoft(TMoney amount) noexcept {
     const TExtended p =
         RoundPackNormal(false, bracket.rate.exponent + d.exponent + 127 - static_cast<int>(shift), product << shift);
 
-    // 5. Sum, rounded to 64 bits. The first bracket's base is zero: a zero
-    //    significand below everything, which adds nothing. Otherwise the two
-    //    exponents lie less than 64 apart (p is between 2^-17 and 2^48, the
-    //    bases between 2^10 and 2^12), so the sum is exact in two words.
-    const TExtended base = kBases[i];
-    const bool swap = p.exponent < base.exponent;
-    const TExtended& big = swap ? base : p;
-    const TExtended& small = swap ? p : base;
-    const int apart = std::min(big.exponent - small.exponent, 63);
-    const std::uint64_t low = apart == 0 ? 0 : small.significand << (64 - apart);
-    const std::uint64_t high = big.significand + (small.significand >> apart);
-    const auto carry = static_cast<unsigned>(high < big.significand);
-    u128 sum = (u128{high} << 64) | low;
-    sum = (sum >> carry) | (sum & carry) | (u128{carry} << 127);
-    const TExtended s = RoundPackNormal(false, big.exponent + 63 + static_cast<int>(carry), sum);
+    // 5. Sum, rounded to 64 bits. The base is a whole number below 2^12 and
+    //    p lies between 2^-17 and 2^48, so its lowest bit is at most 2^-16:
+    //    on that bit's grid the exact sum takes less than 93 bits. The first
+    //    bracket's base is 0 and adds nothing.
+    const auto base = static_cast<std::uint64_t>(bracket.base);
+    const u128 sum = u128{p.significand} + (u128{base} << -p.exponent);
+    const int lead = std::countl_zero(static_cast<std::uint64_t>(sum >> 64)); // 64 when below 2^64
+    const TExtended s = RoundPackNormal(false, p.exponent + 127 - lead, sum << lead);
 
     // 6. The tax as a double: 11 bits dropped, ties to even. A carry makes
     //    the significand 2^53, which the steps below take as it is.
