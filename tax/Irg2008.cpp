@@ -108,10 +108,12 @@ TMoney ComputeSoft(TMoney amount) noexcept {
     const double x = std::bit_cast<double>((biased << 52) + kept - (std::uint64_t{1} << 52));
 
     // 2. The bracket: the number of upper bounds that x exceeds, x being above
-    //    the first lower bound.
+    //    the first lower bound. The bounds are whole numbers and x is far
+    //    closer to the amount than 0.0001, so the count decides the same,
+    //    without waiting for step 1.
     std::size_t i = 0;
     for (std::size_t k = 0; k + 1 < IrgBrackets2008.size(); ++k)
-        i += static_cast<std::size_t>(x > IrgBrackets2008[k].upper);
+        i += static_cast<std::size_t>(amount > static_cast<TMoney>(IrgBrackets2008[k].upper) * static_cast<TMoney>(kScale));
     const TIrgBracket& bracket = IrgBrackets2008[i];
 
     // 3. Excess over the lower bound, as a double (exact).
