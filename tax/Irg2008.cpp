@@ -99,13 +99,13 @@ TMoney ComputeSoft(TMoney amount) noexcept {
     const int lz = std::countl_zero(whole); // 14 to 50
     const u128 quotient = (u128{(whole << lz) | (fraction >> (64 - lz))} << 64) | ((fraction << lz) | sticky);
     const TExtended q = RoundPackNormal(false, 63 - lz, quotient);
-    //    The store: 11 bits dropped, ties to even; a carry of the rounding
-    //    moves into the exponent field by itself.
-    std::uint64_t kept = q.significand >> 11;
+    //    The store as a double: 11 bits dropped, ties to even. x is kept as
+    //    its significand (2^53 after a carry) on the grid of its lowest bit,
+    //    2^-39 to 2^-3 for x between 15000 and 2^50.
+    std::uint64_t x = q.significand >> 11;
     const std::uint64_t dropped = q.significand & 0x7FF;
-    kept += static_cast<unsigned>((dropped > 0x400) | ((dropped == 0x400) & static_cast<bool>(kept & 1)));
-    const auto biased = static_cast<std::uint64_t>(q.exponent + 63 + 1023);
-    const double x = std::bit_cast<double>((biased << 52) + kept - (std::uint64_t{1} << 52));
+    x += static_cast<unsigned>((dropped > 0x400) | ((dropped == 0x400) & static_cast<bool>(x & 1)));
+    const int xExponent = q.exponent + 11;
 
     // 2. The bracket: the number of upper bounds that x exceeds, x being above
     //    the first lower bound. The bounds are whole numbers and x is far
@@ -116,10 +116,11 @@ TMoney ComputeSoft(TMoney amount) noexcept {
         i += static_cast<std::size_t>(amount > static_cast<TMoney>(IrgBrackets2008[k].upper) * static_cast<TMoney>(kScale));
     const TIrgBracket& bracket = IrgBrackets2008[i];
 
-    // 3. Excess over the lower bound, as a double (exact).
-    const auto excess = std::bit_cast<std::uint64_t>(x - bracket.lower);
-    const TExtended d{((excess & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52) << 11,
-                      static_cast<std::int32_t>(excess >> 52) - 1023 - 63};
+    // 3. Excess over the lower bound (exact): on x's grid the bound takes
+    //    less than 15 + 39 bits, and x is above it.
+    const std::uint64_t excess = x - (static_cast<std::uint64_t>(bracket.lower) << -xExponent);
+    const int excessShift = std::countl_zero(excess);
+    const TExtended d{excess << excessShift, xExponent - excessShift};
 
     // 4. Product, rounded to 64 bits: two 64-bit significands give a top bit
     //    at 127 or 126.
