@@ -54,6 +54,23 @@ TMoney Compute(TMoney amount) noexcept {
     return a.ToInt64(t);
 }
 
+// The bounds and bases of the table as whole numbers, for the integer steps.
+struct TWholeBracket {
+    TMoney upperCount; // the upper bound as a count; the last one unused
+    std::uint64_t lower;
+    std::uint64_t base;
+};
+constexpr auto kWholeBrackets = [] {
+    std::array<TWholeBracket, IrgBrackets2008.size()> w{};
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        const TIrgBracket& b = IrgBrackets2008[i];
+        w[i].upperCount = i + 1 < w.size() ? static_cast<TMoney>(b.upper) * static_cast<TMoney>(detail::PowerOfTen(kMoneyDecimals)) : 0;
+        w[i].lower = static_cast<std::uint64_t>(b.lower);
+        w[i].base = static_cast<std::uint64_t>(b.base);
+    }
+    return w;
+}();
+
 // floor(r x 2^64 / 10000) for r below 10000, as r x 2^60 / 625 by a
 // multiplication: m = ceil(2^84 / 625) gives the exact quotient of every
 // numerator below 2^74, since m x 625 - 2^84 < 2^10.
@@ -113,12 +130,13 @@ TMoney ComputeSoft(TMoney amount) noexcept {
     //    without waiting for step 1.
     std::size_t i = 0;
     for (std::size_t k = 0; k + 1 < IrgBrackets2008.size(); ++k)
-        i += static_cast<std::size_t>(amount > static_cast<TMoney>(IrgBrackets2008[k].upper) * static_cast<TMoney>(kScale));
+        i += static_cast<std::size_t>(amount > kWholeBrackets[k].upperCount);
     const TIrgBracket& bracket = IrgBrackets2008[i];
+    const TWholeBracket& bounds = kWholeBrackets[i];
 
     // 3. Excess over the lower bound (exact): on x's grid the bound takes
     //    less than 15 + 39 bits, and x is above it.
-    const std::uint64_t excess = x - (static_cast<std::uint64_t>(bracket.lower) << -xExponent);
+    const std::uint64_t excess = x - (bounds.lower << -xExponent);
     const int excessShift = std::countl_zero(excess);
     const TExtended d{excess << excessShift, xExponent - excessShift};
 
@@ -133,8 +151,7 @@ TMoney ComputeSoft(TMoney amount) noexcept {
     //    p lies between 2^-17 and 2^48, so its lowest bit is at most 2^-16:
     //    on that bit's grid the exact sum takes less than 93 bits. The first
     //    bracket's base is 0 and adds nothing.
-    const auto base = static_cast<std::uint64_t>(bracket.base);
-    const u128 sum = u128{p.significand} + (u128{base} << -p.exponent);
+    const u128 sum = u128{p.significand} + (u128{bounds.base} << -p.exponent);
     const int lead = std::countl_zero(static_cast<std::uint64_t>(sum >> 64)); // 64 when below 2^64
     const TExtended s = RoundPackNormal(false, p.exponent + 127 - lead, sum << lead);
 
