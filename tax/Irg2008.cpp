@@ -71,6 +71,15 @@ constexpr auto kWholeBrackets = [] {
     return w;
 }();
 
+// A 64-bit significand rounded to 53 bits, to nearest, ties to even, as the
+// integer of its top 53 bits (2^53 when the rounding carries): adding just
+// under one half of the dropped field, plus the lowest kept bit, carries out
+// of that field exactly when the rounding goes up.
+[[gnu::always_inline]] inline std::uint64_t RoundOff11(std::uint64_t v) noexcept {
+    const std::uint64_t kept = v >> 11;
+    return kept + (((v & 0x7FF) + 0x3FF + (kept & 1)) >> 11);
+}
+
 // floor(r x 2^64 / 10000) for r below 10000, as r x 2^60 / 625 by a
 // multiplication: m = ceil(2^84 / 625) gives the exact quotient of every
 // numerator below 2^74, since m x 625 - 2^84 < 2^10.
@@ -119,9 +128,7 @@ TMoney ComputeSoft(TMoney amount) noexcept {
     //    The store as a double: 11 bits dropped, ties to even. x is kept as
     //    its significand (2^53 after a carry) on the grid of its lowest bit,
     //    2^-39 to 2^-3 for x between 15000 and 2^50.
-    std::uint64_t x = q.significand >> 11;
-    const std::uint64_t dropped = q.significand & 0x7FF;
-    x += static_cast<unsigned>((dropped > 0x400) | ((dropped == 0x400) & static_cast<bool>(x & 1)));
+    const std::uint64_t x = RoundOff11(q.significand);
     const int xExponent = q.exponent + 11;
 
     // 2. The bracket: the number of upper bounds that x exceeds, x being above
@@ -137,7 +144,7 @@ TMoney ComputeSoft(TMoney amount) noexcept {
     // 3. Excess over the lower bound (exact): on x's grid the bound takes
     //    less than 15 + 39 bits, and x is above it.
     const std::uint64_t excess = x - (bounds.lower << -xExponent);
-    const int excessShift = std::countl_zero(excess);
+    const int excessShift = std::countl_zero(excess | 1); // the same: excess > 0
     const TExtended d{excess << excessShift, xExponent - excessShift};
 
     // 4. Product, rounded to 64 bits: two 64-bit significands give a top bit
@@ -152,14 +159,13 @@ TMoney ComputeSoft(TMoney amount) noexcept {
     //    on that bit's grid the exact sum takes less than 93 bits. The first
     //    bracket's base is 0 and adds nothing.
     const u128 sum = u128{p.significand} + (u128{bounds.base} << -p.exponent);
-    const int lead = std::countl_zero(static_cast<std::uint64_t>(sum >> 64)); // 64 when below 2^64
+    //    Its leading zeros: 64 when it is below 2^64 (it is at least 2^63).
+    const int lead = std::countl_zero((static_cast<std::uint64_t>(sum >> 64) << 1) | 1) + 1;
     const TExtended s = RoundPackNormal(false, p.exponent + 127 - lead, sum << lead);
 
     // 6. The tax as a double: 11 bits dropped, ties to even. A carry makes
     //    the significand 2^53, which the steps below take as it is.
-    const std::uint64_t rest = s.significand & 0x7FF;
-    std::uint64_t y = s.significand >> 11;
-    y += static_cast<unsigned>((rest > 0x400) | ((rest == 0x400) & static_cast<bool>(y & 1)));
+    const std::uint64_t y = RoundOff11(s.significand);
     const int yExponent = s.exponent + 11;
 
     // 7. t = y x 10000 = (y x 625) x 2^(e + 4), exact in 64 bits (y <= 2^53).
@@ -168,11 +174,10 @@ TMoney ComputeSoft(TMoney amount) noexcept {
     //    least one bit is dropped; a tax below 2^-15 drops all of them and
     //    gives 0 with 63 as with more.
     const int drop = std::clamp(-(yExponent + 4), 1, 63);
-    const std::uint64_t integer = t >> drop;
-    const std::uint64_t below = t & ((std::uint64_t{1} << drop) - 1);
+    //    Adding just under one half, plus the lowest kept bit, carries into
+    //    the kept bits exactly when the rounding goes up; t is below 2^63.
     const std::uint64_t half = std::uint64_t{1} << (drop - 1);
-    return static_cast<TMoney>(integer +
-                               static_cast<unsigned>((below > half) | ((below == half) & static_cast<bool>(integer & 1))));
+    return static_cast<TMoney>((t + (half - 1) + ((t >> drop) & 1)) >> drop);
 }
 
 } // namespace
