@@ -133,8 +133,8 @@ TMoney ComputeSoft(TMoney amount) noexcept {
 
     // 2. The bracket: the number of upper bounds that x exceeds, x being above
     //    the first lower bound. The bounds are whole numbers and x is far
-    //    closer to the amount than 0.0001, so the count decides the same,
-    //    without waiting for step 1.
+    //    closer to the amount than 0.0001, so comparing the count with them
+    //    decides the same, without waiting for step 1.
     std::size_t i = 0;
     for (std::size_t k = 0; k + 1 < IrgBrackets2008.size(); ++k)
         i += static_cast<std::size_t>(amount > kWholeBrackets[k].upperCount);
