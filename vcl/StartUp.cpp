@@ -6,6 +6,7 @@
 #include "rtl/X87.h"
 #include "vcl/Accessibility.h"
 #include "vcl/ApplicationPrivate.h"
+#include "vcl/Controls.h"
 #include "vcl/Platform.h"
 #include "vcl/SystemSignals.h"
 
@@ -85,7 +86,9 @@ void TApplication::StartUp(int& argc, char** argv) {
     // The class part of WM_CLASS; the title bar stays the form's own caption.
     QCoreApplication::setApplicationName(title);
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setStyle(QStringLiteral("Windows"));
+    // The "Windows" style and its palette, here for any box that comes
+    // before the first form (which asks again, for programs without StartUp).
+    InitControls();
 
     Application = new TApplication();
     Application->d_->title = title;
