@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QThread>
 
@@ -63,8 +64,7 @@ QString TApplication::FatalText(std::exception_ptr error) {
     Dl_info info{};
     if (::dladdr(address != nullptr ? address : static_cast<const void*>(&kFatalCaption), &info) != 0 &&
         info.dli_fname != nullptr) {
-        module = QFile::decodeName(info.dli_fname);
-        module = module.mid(module.lastIndexOf(QLatin1Char('/')) + 1);
+        module = QFileInfo(QFile::decodeName(info.dli_fname)).fileName();
         if (address != nullptr)
             offset = reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(info.dli_fbase);
     }

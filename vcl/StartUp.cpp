@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QSessionManager>
 
 #include <algorithm>
@@ -110,12 +111,8 @@ QString TApplication::TitleFromPath(std::string_view exePath) {
     if (length < exePath.size())
         while (length > 0 && (static_cast<unsigned char>(exePath[length]) & 0xC0) == 0x80)
             --length;
-    std::string_view name = exePath.substr(0, length);
-    if (const auto slash = name.rfind('/'); slash != std::string_view::npos)
-        name.remove_prefix(slash + 1);
-    if (const auto dot = name.find('.'); dot != std::string_view::npos)
-        name = name.substr(0, dot);
-    const QString title = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    const QString title =
+        QFileInfo(QString::fromUtf8(exePath.data(), static_cast<qsizetype>(length))).baseName();
     if (title.isEmpty())
         return title;
     const qsizetype first = title.at(0).isHighSurrogate() && title.size() > 1 ? 2 : 1;
