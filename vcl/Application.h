@@ -99,6 +99,8 @@ private:
     void AfterFirstPaint();
     void StartLocaleWatch();
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool OwnerEvent(QEvent* event, QWidget* owner, QWidget* form);
+    void MainFormEvent(QEvent* event, QWidget* owner, QWidget* form);
     [[noreturn]] static void FatalHandler();
     explicit TApplication(QObject* parent = nullptr);
     ~TApplication() override;

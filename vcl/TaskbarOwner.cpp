@@ -168,79 +168,90 @@ bool TApplication::eventFilter(QObject* watched, QEvent* event) {
     QWidget* form = d_->mainForm;
     if (form == nullptr)
         return false;
-    if (watched == owner) {
-        switch (event->type()) {
-        case QEvent::Close:
-            // The taskbar entry's Close is the main window's close.
-            event->ignore();
-            form->close();
-            return true;
-        case QEvent::WindowStateChange: {
-            // The taskbar entry's state is the application's: minimised, the
-            // main window leaves the screen; restored, it comes back normal.
-            // Only transitions count, so an echo of our own change is none.
-            const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
-            const bool is = owner->isMinimized();
-            if (!was && is) {
-                form->hide();
-            } else if (was && !is && !form->isVisible()) {
-                form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
-                form->show();
-                form->activateWindow();
-            }
-            break;
+    if (watched == owner)
+        return OwnerEvent(event, owner, form);
+    if (watched == form)
+        MainFormEvent(event, owner, form);
+    return false;
+}
+
+// The taskbar entry speaks for the main window.
+bool TApplication::OwnerEvent(QEvent* event, QWidget* owner, QWidget* form) {
+    switch (event->type()) {
+    case QEvent::Close:
+        // The taskbar entry's Close is the main window's close.
+        event->ignore();
+        form->close();
+        return true;
+    case QEvent::WindowStateChange: {
+        // The taskbar entry's state is the application's: minimised, the
+        // main window leaves the screen; restored, it comes back normal.
+        // Only transitions count, so an echo of our own change is none.
+        const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+        const bool is = owner->isMinimized();
+        if (!was && is) {
+            form->hide();
+        } else if (was && !is && !form->isVisible()) {
+            form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
+            form->show();
+            form->activateWindow();
         }
-        case QEvent::WindowActivate:
-            if (QWidget* modal = QApplication::activeModalWidget())
-                modal->activateWindow();
-            else if (form->isVisible() && !form->isMinimized())
-                form->activateWindow();
-            break;
-        default:
-            break;
-        }
-    } else if (watched == form) {
-        switch (event->type()) {
-        case QEvent::WindowStateChange:
-            // Minimising the window minimises the whole application.
-            if (!(static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) &&
-                form->isMinimized()) {
-                QMetaObject::invokeMethod(this, [this] {
-                    QWidget* f = d_->mainForm;
-                    QWidget* o = d_->owner;
-                    if (f == nullptr || o == nullptr || !f->isMinimized())
-                        return;
-                    // The state stays minimised until the window comes back:
-                    // leaving it would map the window again.
-                    f->hide();
-                    if (!o->isMinimized())
-                        o->showMinimized();
-                }, Qt::QueuedConnection);
-            }
-            break;
-        case QEvent::Show:
-            // Sent before the window is mapped.
-            KeepOffTaskbar(form);
-            QMetaObject::invokeMethod(this, &TApplication::MakeMainFormTransient, Qt::QueuedConnection);
-            break;
-        case QEvent::Paint:
-            // Runs after this paint has reached the screen.
-            if (d_->watchAfterPaint) {
-                d_->watchAfterPaint = false;
-                QMetaObject::invokeMethod(this, &TApplication::AfterFirstPaint, Qt::QueuedConnection);
-            }
-            break;
-        case QEvent::Move:
-        case QEvent::Resize:
-            // A minimised window that is moved comes back: leave it alone.
-            if (owner != nullptr && form->isVisible() && !owner->isMinimized())
-                owner->move(form->geometry().center());
-            break;
-        default:
-            break;
-        }
+        break;
+    }
+    case QEvent::WindowActivate:
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->activateWindow();
+        else if (form->isVisible() && !form->isMinimized())
+            form->activateWindow();
+        break;
+    default:
+        break;
     }
     return false;
+}
+
+// The main window's changes reach the taskbar entry; its first paint starts
+// what start-up left for later. `owner` is null without a taskbar entry.
+void TApplication::MainFormEvent(QEvent* event, QWidget* owner, QWidget* form) {
+    switch (event->type()) {
+    case QEvent::WindowStateChange:
+        // Minimising the window minimises the whole application.
+        if (!(static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) &&
+            form->isMinimized()) {
+            QMetaObject::invokeMethod(this, [this] {
+                QWidget* f = d_->mainForm;
+                QWidget* o = d_->owner;
+                if (f == nullptr || o == nullptr || !f->isMinimized())
+                    return;
+                // The state stays minimised until the window comes back:
+                // leaving it would map the window again.
+                f->hide();
+                if (!o->isMinimized())
+                    o->showMinimized();
+            }, Qt::QueuedConnection);
+        }
+        break;
+    case QEvent::Show:
+        // Sent before the window is mapped.
+        KeepOffTaskbar(form);
+        QMetaObject::invokeMethod(this, &TApplication::MakeMainFormTransient, Qt::QueuedConnection);
+        break;
+    case QEvent::Paint:
+        // Runs after this paint has reached the screen.
+        if (d_->watchAfterPaint) {
+            d_->watchAfterPaint = false;
+            QMetaObject::invokeMethod(this, &TApplication::AfterFirstPaint, Qt::QueuedConnection);
+        }
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        // A minimised window that is moved comes back: leave it alone.
+        if (owner != nullptr && form->isVisible() && !owner->isMinimized())
+            owner->move(form->geometry().center());
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace vcl
