@@ -7,6 +7,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,20 +23,17 @@ public:
     // user's decimal separator, the application object with its title, hints on.
     static void StartUp(int& argc, char** argv);
 
+    // The program entry's first step after StartUp: the place for a start-up
+    // routine registered by a unit, of which this program has none.
     void Initialize();
 
-    // Creates the main window; `ref` holds it before its construction begins
-    // and is emptied again if the construction fails.
+    // Creates the main window. `ref` is empty while the window is being
+    // constructed and holds it once the construction has finished; an error
+    // during the construction leaves it empty and goes on to the caller.
     template <class TFormClass>
     void CreateForm(TFormClass*& ref) {
         ref = nullptr;
-        try {
-            ref = new TFormClass(nullptr);
-        } catch (...) {
-            delete ref;
-            ref = nullptr;
-            throw;
-        }
+        ref = new TFormClass(nullptr);
         SetMainForm(ref, [&ref] { ref = nullptr; });
     }
 
@@ -97,14 +95,17 @@ private:
     void ReportDeferred(std::exception_ptr error);
     void ShowErrorBox(const QString& text);
     void ExitRoutine();
-    void ClaimMainForm();
+    void MakeMainFormTransient();
+    void AfterFirstPaint();
     void StartLocaleWatch();
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool OwnerEvent(QEvent* event, QWidget* owner, QWidget* form);
+    void MainFormEvent(QEvent* event, QWidget* owner, QWidget* form);
     [[noreturn]] static void FatalHandler();
     explicit TApplication(QObject* parent = nullptr);
     ~TApplication() override;
     struct Private;
-    Private* d_ = nullptr;
+    std::unique_ptr<Private> d_;
 };
 
 // The one application object; exists after TApplication::StartUp.

@@ -1,6 +1,7 @@
 #include "vcl/Buttons.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
@@ -25,15 +26,9 @@ void TBitBtn::SetCaption(const QString& caption) {
 }
 
 QChar TBitBtn::Accelerator() const {
-    const QString caption = text();
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != u'&')
-            continue;
-        if (caption[i + 1] != u'&')
-            return caption[i + 1].toUpper();
-        ++i;
-    }
-    return {};
+    // The letter of the Alt shortcut Qt gives the button for the same caption.
+    const QKeySequence mnemonic = QKeySequence::mnemonic(text());
+    return mnemonic.isEmpty() ? QChar() : QChar(static_cast<char16_t>(mnemonic[0].key()));
 }
 
 void TBitBtn::Click() { click(); }

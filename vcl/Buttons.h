@@ -17,10 +17,10 @@ public:
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption);
     // The character after a single "&", upper-cased; null when none.
-    QChar Accelerator() const;
+    QChar Accelerator() const override;
 
     // Runs the OnClick handler at once, as a click would.
-    void Click();
+    void Click() override;
 
     bool SetEvent(std::string_view eventName, TNotifyEvent handler) override;
 

@@ -7,8 +7,6 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-#include "vcl/Forms.h"
-
 namespace vcl {
 
 namespace {
@@ -54,8 +52,6 @@ TControl* TControl::ParentControl() const {
     }
     return nullptr;
 }
-
-TForm* TControl::ParentForm() const { return qobject_cast<TForm*>(self_->window()); }
 
 int TControl::Left() const { return self_->x(); }
 void TControl::SetLeft(int left) { self_->move(left, self_->y()); }

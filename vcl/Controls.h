@@ -66,6 +66,14 @@ public:
     // Can hold the keyboard focus (a windowed control, visible and enabled).
     virtual bool CanFocus() const;
 
+    // The character after a single "&" in the caption, upper-cased, for a
+    // control that a form clicks by that letter; null for any other.
+    virtual QChar Accelerator() const { return {}; }
+    // Runs what a click runs; nothing for a control that is not clicked.
+    virtual void Click() {}
+    // Reads right to left (the hint then lays out that way too).
+    virtual bool UseRightToLeftReading() const { return false; }
+
     bool Visible() const { return visible_; }
     void SetVisible(bool on);
     bool Enabled() const;

@@ -8,10 +8,8 @@
 #include <algorithm>
 
 #include "vcl/Application.h"
-#include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
-#include "vcl/HintWindow.h"
 
 namespace vcl {
 
@@ -59,9 +57,11 @@ QWidget* ControlOf(QWidget* w) {
 
 } // namespace
 
+// Here rather than with TControl, so that the base needs no derived class.
+TForm* TControl::ParentForm() const { return qobject_cast<TForm*>(Widget()->window()); }
+
 TForm::TForm(QWidget* owner) : QWidget(owner, Qt::Window), TControl(this) {
     InitControls();
-    LinkHints();
     // Only the amount field may read right to left; the window never mirrors.
     setLayoutDirection(Qt::LeftToRight);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -166,11 +166,12 @@ void TForm::SelectNextInParent(QWidget* current, bool forward) {
                                                                    : Qt::BacktabFocusReason);
 }
 
-TBitBtn* TForm::FindAccelerator(QChar ch) const {
+TControl* TForm::FindAccelerator(QChar ch) const {
     const QChar wanted = ch.toUpper();
-    for (TBitBtn* button : findChildren<TBitBtn*>())
-        if (button->Accelerator() == wanted && button->isVisible() && button->isEnabled())
-            return button;
+    for (QWidget* widget : findChildren<QWidget*>())
+        if (TControl* control = TControl::Of(widget);
+            control != nullptr && control->Accelerator() == wanted && widget->isVisible() && widget->isEnabled())
+            return control;
     return nullptr;
 }
 
@@ -186,8 +187,8 @@ void TForm::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers();
     const QString text = event->text();
     if (!(mods & Qt::ControlModifier) && text.size() == 1 && text[0].isPrint()) {
-        if (TBitBtn* button = FindAccelerator(text[0]))
-            button->Click();
+        if (TControl* control = FindAccelerator(text[0]))
+            control->Click();
         event->accept();
         return;
     }

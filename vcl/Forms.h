@@ -9,7 +9,6 @@
 
 namespace vcl {
 
-class TBitBtn;
 
 class TForm : public QWidget, public TControl {
     Q_OBJECT
@@ -52,8 +51,8 @@ public:
     // Moves the focus to the next control of the same parent that can take
     // it, wrapping around; tab stops do not matter.
     void SelectNextInParent(QWidget* current, bool forward);
-    // A button whose "&" character matches ch, if any.
-    TBitBtn* FindAccelerator(QChar ch) const;
+    // A visible, enabled control whose "&" character matches ch, if any.
+    TControl* FindAccelerator(QChar ch) const;
 
     // After the whole definition is read: the form's scale to the screen.
     void Loaded() override;

@@ -11,10 +11,6 @@ namespace vcl {
 QWidget* HintWindow();
 QString HintWindowText();
 
-// Keeps the hint machinery in every program that has forms (the
-// application object only holds a weak stand-in for SetHintsEnabled).
-void LinkHints();
-
 // The hint of the control under a widget: the first of it and its parents
 // with ShowHint gives the control, then the first of that and its parents
 // with a Hint gives the text. Empty when none.

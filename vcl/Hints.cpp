@@ -10,7 +10,6 @@
 
 #include "vcl/Controls.h"
 #include "vcl/HintWindow.h"
-#include "vcl/StdCtrls.h"
 
 namespace vcl {
 
@@ -166,8 +165,8 @@ private:
         const QString text = FindHintText(control);
         if (text.isEmpty())
             return;
-        auto* edit = qobject_cast<TEdit*>(control);
-        const bool rtl = edit && edit->UseRightToLeftReading();
+        const TControl* owner = TControl::Of(control);
+        const bool rtl = owner != nullptr && owner->UseRightToLeftReading();
         Label()->ShowAt(text, lastPos_ + QPoint(0, kCursorHeight), rtl);
         active_ = true;
         hideTimer_.start(kHintHidePause);
@@ -190,8 +189,6 @@ THintManager* Manager() {
 }
 
 } // namespace
-
-void LinkHints() {}
 
 void SetHintsEnabled(bool on) {
     if (on) {

@@ -77,7 +77,7 @@ public:
     void SetParentBiDiMode(bool on) { parentBiDiMode_ = on; }
     // Right to left in effect: asked for, and the system read that way when
     // the field was set up.
-    bool UseRightToLeftReading() const;
+    bool UseRightToLeftReading() const override;
 
     void Loaded() override;
 
