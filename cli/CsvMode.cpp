@@ -42,10 +42,10 @@ private:
 };
 
 // A field number from 1, or nothing for a header name.
-std::optional<std::size_t> FieldNumber(const std::string& spec) {
-    if (spec.empty() || spec.size() > 9 || spec.find_first_not_of("0123456789") != std::string::npos)
+std::optional<std::size_t> FieldNumber(const std::string& wanted) {
+    if (wanted.empty() || wanted.size() > 9 || wanted.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
-    return static_cast<std::size_t>(std::stoul(spec));
+    return static_cast<std::size_t>(std::stoul(wanted));
 }
 
 std::string_view TrimSpaces(std::string_view s) {
@@ -76,7 +76,7 @@ public:
 
 private:
     bool ResolveColumns(const CsvRecord& first, bool& header);
-    bool Resolve(const std::string& spec, const CsvRecord& first, bool header, ColumnChoice& choice);
+    bool Resolve(const std::string& wanted, const CsvRecord& first, bool header, ColumnChoice& choice);
     void Row(const CsvRecord& record);
     bool Amount(const CsvRecord& record, const ColumnChoice& column, tax::TMoney& value);
     void Bad(const CsvRecord& record, const ColumnChoice* column, std::string_view reason);
@@ -217,8 +217,8 @@ bool CsvRun::ResolveColumns(const CsvRecord& first, bool& header) {
     return true;
 }
 
-bool CsvRun::Resolve(const std::string& spec, const CsvRecord& first, bool header, ColumnChoice& choice) {
-    const auto number = FieldNumber(spec);
+bool CsvRun::Resolve(const std::string& wanted, const CsvRecord& first, bool header, ColumnChoice& choice) {
+    const auto number = FieldNumber(wanted);
     if (number) {
         choice.index = *number - 1;
         if (header && !first.tooLong && choice.index < first.fields.size())
@@ -227,15 +227,15 @@ bool CsvRun::Resolve(const std::string& spec, const CsvRecord& first, bool heade
     }
     if (header && !first.tooLong) {
         for (std::size_t i = 0; i < first.fields.size(); ++i) {
-            if (TrimSpaces(CsvReader::FieldText(first.raw, first.fields[i], fieldScratch_)) == TrimSpaces(spec)) {
+            if (TrimSpaces(CsvReader::FieldText(first.raw, first.fields[i], fieldScratch_)) == TrimSpaces(wanted)) {
                 choice.index = i;
-                choice.name = Escaped(TrimSpaces(spec));
+                choice.name = Escaped(TrimSpaces(wanted));
                 return true;
             }
         }
     }
     err_.Flush();
-    UsageError(Format(_("%s: no column '%s' in the header line"), display_.c_str(), Escaped(spec).c_str()));
+    UsageError(Format(_("%s: no column '%s' in the header line"), display_.c_str(), Escaped(wanted).c_str()));
     return false;
 }
 
@@ -418,12 +418,12 @@ std::string WideMoneyToText(TWide value, char separator) {
 }
 
 int RunCsv(const CsvSettings& settings, std::vector<std::string_view> files) {
-    for (const auto* spec : {&settings.column, &settings.check}) {
-        if (*spec && FieldNumber(**spec) == std::size_t{0})
+    for (const auto* wanted : {&settings.column, &settings.check}) {
+        if (*wanted && FieldNumber(**wanted) == std::size_t{0})
             return UsageError(_("a column is a header name or a field number from 1"));
-        if (*spec && !FieldNumber(**spec) && settings.header == HeaderChoice::No)
+        if (*wanted && !FieldNumber(**wanted) && settings.header == HeaderChoice::No)
             return UsageError(Format(_("column '%s' is a name: the files need their header line"),
-                                     Escaped(**spec).c_str()));
+                                     Escaped(**wanted).c_str()));
     }
     if (files.empty())
         files.push_back("-");
