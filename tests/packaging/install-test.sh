@@ -101,9 +101,10 @@ done
 # the worked examples, and on a spread of amounts exactly what the plain
 # build gives: same output lines, same messages, same exit status.
 [ "$(/usr/bin/irg2008-cli --version)" = "irg2008-cli $version" ] || fail "irg2008-cli --version"
-cut -f1 "$here/worked-examples.tsv" | /usr/bin/irg2008-cli --separator . --with-amount >"$work/worked" ||
+bash "$here/../support/worked-examples.sh" >"$work/worked-want"
+cut -f1 "$work/worked-want" | /usr/bin/irg2008-cli --separator . --with-amount >"$work/worked" ||
   fail "irg2008-cli on the worked examples"
-diff -u "$here/worked-examples.tsv" "$work/worked" || fail "worked examples"
+diff -u "$work/worked-want" "$work/worked" || fail "worked examples"
 [ "$(printf '30000.0005\r\n' | /usr/bin/irg2008-cli --separator .)" = 2500.0001 ] || fail "irg2008-cli stdin"
 awk 'BEGIN {
   srand(2008)
