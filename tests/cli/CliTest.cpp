@@ -27,6 +27,7 @@
 namespace {
 
 using clitest::Outcome;
+using clitest::ArgsName;
 using clitest::RunCli;
 
 std::string Message(int line, std::string_view text) {
@@ -153,10 +154,7 @@ TEST(Cli, UsageErrors) {
         {"--separator", "\xc3\xa9"},
     };
     for (const auto& args : cases) {
-        std::string name;
-        for (const auto& a : args)
-            name += "[" + a + "]";
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(ArgsName(args));
         const Outcome r = RunCli(args, "18000\n");
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");

@@ -18,6 +18,7 @@
 namespace {
 
 using clitest::Outcome;
+using clitest::ArgsName;
 using clitest::RunCli;
 
 #define NBSP "\xc2\xa0"
@@ -145,10 +146,7 @@ TEST(Csv, UsageErrors) {
         {"--separator", "\t"},
     };
     for (const auto& args : cases) {
-        std::string name;
-        for (const auto& a : args)
-            name += "[" + a + "]";
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(ArgsName(args));
         const Outcome r = RunCli(args, "Nom,Salaire\nA,18000\n");
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");

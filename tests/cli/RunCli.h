@@ -127,4 +127,13 @@ inline std::vector<std::string> FrenchEnvironment(const std::string& locales) {
     return {"LOCPATH=" + locales, "LANG=fr_FR.UTF-8", "IRG2008_LOCALEDIR=" IRG2008_LOCALEDIR};
 }
 
+// A row name for a set of arguments: each one in brackets, so that empty and
+// blank arguments show.
+inline std::string ArgsName(const std::vector<std::string>& args) {
+    std::string name;
+    for (const auto& a : args)
+        name += "[" + a + "]";
+    return name;
+}
+
 } // namespace clitest
