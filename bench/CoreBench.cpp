@@ -1,7 +1,7 @@
 // The calculation core against the C library doing comparable work:
 //   ParseMoney / TextToMoney  vs  strtold        (same texts)
 //   MoneyToChars / MoneyToText  vs  snprintf("%.4Lf")  (same counts)
-//   ComputeIrg2008 alone.
+//   ComputeIrg2008 alone, and its software and x87 ways side by side.
 // Run: bench_core --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
@@ -163,6 +163,23 @@ void BM_ComputeIrg2008(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ComputeIrg2008);
+
+// The two ways of the extended steps side by side, whichever the programs use.
+template <tax::TMoney (*Compute)(tax::TMoney)>
+void BM_ComputeWay(benchmark::State& state) {
+    const auto& counts = Counts();
+    std::size_t i = 0;
+    rtl::x87::Initialise();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Compute(counts[i]));
+        i = (i + 1) & (counts.size() - 1);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ComputeWay<tax::soft::ComputeIrg2008>)->Name("BM_ComputeIrg2008/soft");
+#if RTL_HAVE_X87
+BENCHMARK(BM_ComputeWay<tax::x87::ComputeIrg2008>)->Name("BM_ComputeIrg2008/x87");
+#endif
 
 } // namespace
 

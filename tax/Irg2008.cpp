@@ -54,23 +54,6 @@ TMoney Compute(TMoney amount) noexcept {
     return a.ToInt64(t);
 }
 
-// The bounds and bases of the table as whole numbers, for the integer steps.
-struct TWholeBracket {
-    TMoney upperCount; // the upper bound as a count; the last one unused
-    std::uint64_t lower;
-    std::uint64_t base;
-};
-constexpr auto kWholeBrackets = [] {
-    std::array<TWholeBracket, IrgBrackets2008.size()> w{};
-    for (std::size_t i = 0; i < w.size(); ++i) {
-        const TIrgBracket& b = IrgBrackets2008[i];
-        w[i].upperCount = i + 1 < w.size() ? static_cast<TMoney>(b.upper) * static_cast<TMoney>(detail::PowerOfTen(kMoneyDecimals)) : 0;
-        w[i].lower = static_cast<std::uint64_t>(b.lower);
-        w[i].base = static_cast<std::uint64_t>(b.base);
-    }
-    return w;
-}();
-
 // A 64-bit significand rounded to 53 bits, to nearest, ties to even, as the
 // integer of its top 53 bits (2^53 when the rounding carries): adding just
 // under one half of the dropped field, plus the lowest kept bit, carries out
@@ -80,30 +63,70 @@ constexpr auto kWholeBrackets = [] {
     return kept + (((v & 0x7FF) + 0x3FF + (kept & 1)) >> 11);
 }
 
-// floor(r x 2^64 / 10000) for r below 10000, as r x 2^60 / 625 by a
-// multiplication: m = ceil(2^84 / 625) gives the exact quotient of every
-// numerator below 2^74, since m x 625 - 2^84 < 2^10.
-constexpr soft::u128 kFractionFactor = (soft::u128{1} << 84) / 625 + 1;
+// Whether kept goes up by one when rest, the bits dropped below it read as a
+// fraction of 2^64, is rounded off to nearest, ties to even: the same carry,
+// out of a whole word.
+[[gnu::always_inline]] inline std::uint64_t RoundsUp(std::uint64_t kept, std::uint64_t rest) noexcept {
+    const std::uint64_t sum = rest + ((std::uint64_t{1} << 63) - 1 + (kept & 1));
+    return static_cast<std::uint64_t>(sum < rest);
+}
+
+// r x 2^64 / 10000 for r below 10000, by one multiplication, rounded down
+// and less than 3 below the exact quotient: m = floor(2^77 / 10000) is less
+// than 1 below 2^77 / 10000, which r x 2^-13 (below 2) scales.
+constexpr std::uint64_t kFractionFactor = static_cast<std::uint64_t>((soft::u128{1} << 77) / 10000);
 [[gnu::always_inline]] constexpr std::uint64_t FractionOfScale(std::uint64_t r) noexcept {
-    return static_cast<std::uint64_t>((r * kFractionFactor) >> 24);
+    return static_cast<std::uint64_t>((soft::u128{r} * kFractionFactor) >> 13);
 }
 static_assert([] {
     for (std::uint64_t r = 0; r < 10000; ++r) {
-        const auto n = soft::u128{r} << 64;
-        if (FractionOfScale(r) != static_cast<std::uint64_t>(n / 10000))
+        const auto exact = static_cast<std::uint64_t>((soft::u128{r} << 64) / 10000);
+        if (exact - FractionOfScale(r) > 2)
             return false;
     }
     return true;
 }());
+// The top 14 bits of a fraction are never all ones (9999 / 10000 is below
+// 1 - 2^-14): rounding a whole part and a fraction to 64 bits never carries
+// out of the word.
+static_assert(FractionOfScale(9999) >> 50 != 0x3FFF);
+
+// What the integer steps need of each bracket.
+struct TBracketSteps {
+    TMoney upperCount;    // the upper bound as a count; the last one unused
+    std::uint64_t lower;  // a whole number below 2^15
+    std::uint64_t rate;   // the rate's significand
+    std::uint64_t base;   // a whole number below 2^12
+    int baseShift;        // less b: where the base lands in the sum's high word
+    int dropFromTwoPower; // less b and j: the bits the last step drops
+};
+constexpr auto kSteps = [] {
+    constexpr auto kScale = static_cast<TMoney>(detail::PowerOfTen(kMoneyDecimals));
+    std::array<TBracketSteps, IrgBrackets2008.size()> w{};
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        const TIrgBracket& b = IrgBrackets2008[i];
+        w[i].upperCount = i + 1 < w.size() ? static_cast<TMoney>(b.upper) * kScale : 0;
+        w[i].lower = static_cast<std::uint64_t>(b.lower);
+        w[i].rate = b.rate.significand;
+        w[i].base = static_cast<std::uint64_t>(b.base);
+        // The product of step 4 lies on the grid 2^(e + b - 54), e the rate's
+        // exponent: the base is base x 2^(54 - b - e) there, at least 2^69.
+        w[i].baseShift = 54 - 64 - b.rate.exponent;
+        // The tax, y x 2^(j + 11) on that grid, times 10000 = 625 x 2^4, is
+        // (y x 625) x 2^-(39 - e - b - j).
+        w[i].dropFromTwoPower = 39 - b.rate.exponent;
+    }
+    return w;
+}();
 
 // The same steps in integers for the software path. For amounts above the
 // threshold every value is positive, normal and far inside both formats, and
 // the operands are known (a count, 10000, the table), so each step is only the
-// rounding it names; the generic operations would test for zeros, infinities
-// and subnormal values on every call.
+// rounding it names, at a position found once, on two 64-bit words; the
+// generic operations would test for zeros, infinities and subnormal values and
+// normalise on every call.
 TMoney ComputeSoft(TMoney amount) noexcept {
     using soft::u128;
-    using soft::detail::RoundPackNormal;
     constexpr std::uint64_t kScale = detail::PowerOfTen(kMoneyDecimals);
     constexpr TMoney kThreshold = static_cast<TMoney>(IrgBrackets2008[0].lower) * static_cast<TMoney>(kScale);
     // Up to the threshold x is at most its lower bound (the rounding of step 1
@@ -111,69 +134,71 @@ TMoney ComputeSoft(TMoney amount) noexcept {
     if (amount <= kThreshold)
         return 0;
 
-    // 1. Working amount. The exact quotient as a whole part (at least 15000,
-    //    below 2^50) and 64 bits of fraction, the remainder as the sticky bit;
-    //    normalised so that its top bit is bit 127, rounded to 64 bits, then
-    //    stored as a double.
+    // 1. Working amount. The quotient is a whole part of b bits (at least
+    //    15000, below 2^50) and 64 bits of fraction; rounded to its top 64
+    //    bits, then to 53 for the store as a double.
+    //    On the grid of the last kept bit the exact quotient is
+    //    count x 2^(60 - b) / 625: what is dropped is m / 625 for a whole m,
+    //    never a tie, and at least 2^b / 1250 > 13 units of 2^-64 away from
+    //    one. The fraction, less than 3 units short, rounds the same way.
     const auto count = static_cast<std::uint64_t>(amount);
     const std::uint64_t whole = count / kScale;
-    const std::uint64_t r0 = count % kScale;
-    const std::uint64_t fraction = FractionOfScale(r0);
-    //    r0 x 2^64 / 10000 = r0 x 2^60 / 625: the remainder is below 625, so
-    //    it is exact modulo 2^64.
-    const bool sticky = (r0 << 60) - fraction * (kScale / 16) != 0;
+    const std::uint64_t fraction = FractionOfScale(count % kScale);
     const int lz = std::countl_zero(whole); // 14 to 50
-    const u128 quotient = (u128{(whole << lz) | (fraction >> (64 - lz))} << 64) | ((fraction << lz) | sticky);
-    const TExtended q = RoundPackNormal(false, 63 - lz, quotient);
-    //    The store as a double: 11 bits dropped, ties to even. x is kept as
-    //    its significand (2^53 after a carry) on the grid of its lowest bit,
-    //    2^-39 to 2^-3 for x between 15000 and 2^50.
-    const std::uint64_t x = RoundOff11(q.significand);
-    const int xExponent = q.exponent + 11;
+    const int b = 64 - lz;
+    const std::uint64_t q = ((whole << lz) | (fraction >> b)) + ((fraction >> (b - 1)) & 1);
+    //    x on the grid 2^(b - 53); 2^53 after a carry.
+    const std::uint64_t x = RoundOff11(q);
 
     // 2. The bracket: the number of upper bounds that x exceeds, x being above
     //    the first lower bound. The bounds are whole numbers and x is far
     //    closer to the amount than 0.0001, so comparing the count with them
     //    decides the same, without waiting for step 1.
     std::size_t i = 0;
-    for (std::size_t k = 0; k + 1 < IrgBrackets2008.size(); ++k)
-        i += static_cast<std::size_t>(amount > kWholeBrackets[k].upperCount);
-    const TIrgBracket& bracket = IrgBrackets2008[i];
-    const TWholeBracket& bounds = kWholeBrackets[i];
+    for (std::size_t k = 0; k + 1 < kSteps.size(); ++k)
+        i += static_cast<std::size_t>(amount > kSteps[k].upperCount);
+    const TBracketSteps& s = kSteps[i];
 
-    // 3. Excess over the lower bound (exact): on x's grid the bound takes
-    //    less than 15 + 39 bits, and x is above it.
-    const std::uint64_t excess = x - (bounds.lower << -xExponent);
-    const int excessShift = std::countl_zero(excess | 1); // the same: excess > 0
-    const TExtended d{excess << excessShift, xExponent - excessShift};
+    // 3. Excess over the lower bound (exact), on x's grid: the bound takes
+    //    less than 15 + 39 bits there, and x is above it.
+    const std::uint64_t excess = x - (s.lower << (53 - b));
 
-    // 4. Product, rounded to 64 bits: two 64-bit significands give a top bit
-    //    at 127 or 126.
-    const u128 product = u128{bracket.rate.significand} * d.significand;
-    const auto shift = static_cast<unsigned>(1 - static_cast<unsigned>(product >> 127));
-    const TExtended p =
-        RoundPackNormal(false, bracket.rate.exponent + d.exponent + 127 - static_cast<int>(shift), product << shift);
+    // 4. Product, rounded to 64 bits. With the excess doubled it is at least
+    //    2^64 (the rate's top bit is set) and below 2^119: the high word's k
+    //    bits (1 to 55) say how many low bits are dropped.
+    const u128 product = u128{s.rate} * (excess << 1);
+    auto high = static_cast<std::uint64_t>(product >> 64);
+    auto low = static_cast<std::uint64_t>(product);
+    const int k = 64 - std::countl_zero(high | 1); // high >= 1
+    const std::uint64_t dropped = (std::uint64_t{1} << k) - 1;
+    const std::uint64_t rounded = low + (dropped >> 1) + ((low >> k) & 1);
+    high += static_cast<std::uint64_t>(rounded < low);
+    low = rounded & ~dropped;
 
-    // 5. Sum, rounded to 64 bits. The base is a whole number below 2^12 and
-    //    p lies between 2^-17 and 2^48, so its lowest bit is at most 2^-16:
-    //    on that bit's grid the exact sum takes less than 93 bits. The first
-    //    bracket's base is 0 and adds nothing.
-    const u128 sum = u128{p.significand} + (u128{bounds.base} << -p.exponent);
-    //    Its leading zeros: 64 when it is below 2^64 (it is at least 2^63).
-    const int lead = std::countl_zero((static_cast<std::uint64_t>(sum >> 64) << 1) | 1) + 1;
-    const TExtended s = RoundPackNormal(false, p.exponent + 127 - lead, sum << lead);
+    // 5. Sum, rounded to 64 bits. On the product's grid the base falls in the
+    //    high word, below 2^55 there, and the sum is below 2^121: the high
+    //    word's j bits (1 to 57) say how many low bits are dropped. The first
+    //    bracket's base is 0.
+    high += s.base << (s.baseShift - b);
+    const int j = 64 - std::countl_zero(high | 1); // high >= 1
+    std::uint64_t sum = (high << (64 - j)) | (low >> j);
+    sum += RoundsUp(sum, low << (64 - j));
+    //    A carry out of all ones makes 2^64, which rounds to 53 bits as all
+    //    ones does: both give 2^53.
+    sum -= static_cast<std::uint64_t>(sum == 0);
 
-    // 6. The tax as a double: 11 bits dropped, ties to even. A carry makes
-    //    the significand 2^53, which the steps below take as it is.
-    const std::uint64_t y = RoundOff11(s.significand);
-    const int yExponent = s.exponent + 11;
+    // 6. The tax as a double: 11 bits dropped, ties to even (2^53 after a
+    //    carry, which the steps below take as it is).
+    const std::uint64_t y = RoundOff11(sum);
 
-    // 7. t = y x 10000 = (y x 625) x 2^(e + 4), exact in 64 bits (y <= 2^53).
+    // 7. t = y x 10000 = (y x 625) x 2^4, exact in 64 bits (y <= 2^53).
     const std::uint64_t t = y * (kScale / 16);
-    // 8. To the count, nearest, ties to even. The tax stays below 2^48, so at
-    //    least one bit is dropped; a tax below 2^-15 drops all of them and
-    //    gives 0 with 63 as with more.
-    const int drop = std::clamp(-(yExponent + 4), 1, 63);
+    // 8. To the count, nearest, ties to even. The tax stays below 2^62
+    //    ten-thousandths and t is at least 625 x 2^52, so at least one bit is
+    //    dropped; past 63 bits the count is below one half (t < 2^63).
+    const int drop = std::max(s.dropFromTwoPower - b - j, 1);
+    if (drop > 63) [[unlikely]]
+        return 0;
     //    Adding just under one half, plus the lowest kept bit, carries into
     //    the kept bits exactly when the rounding goes up; t is below 2^63.
     const std::uint64_t half = std::uint64_t{1} << (drop - 1);
