@@ -3,6 +3,8 @@
 //   MoneyToChars / MoneyToText  vs  snprintf("%.4Lf")  (same counts)
 //   ComputeIrg2008 alone, and its software and x87 ways side by side.
 // Run: bench_core --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+// For a ratio such as soft / x87 add --benchmark_enable_random_interleaving=true:
+// on a shared machine the speed of the x87 unit swings between runs.
 #include <benchmark/benchmark.h>
 
 #include <clocale>
