@@ -193,9 +193,10 @@ TMoney ComputeSoft(TMoney amount) noexcept {
 
     // 7. t = y x 10000 = (y x 625) x 2^4, exact in 64 bits (y <= 2^53).
     const std::uint64_t t = y * (kScale / 16);
-    // 8. To the count, nearest, ties to even. The tax stays below 2^62
-    //    ten-thousandths and t is at least 625 x 2^52, so at least one bit is
-    //    dropped; past 63 bits the count is below one half (t < 2^63).
+    // 8. To the count, nearest, ties to even. The tax is at most about
+    //    0.3 x 2^63 ten-thousandths, less than t's least value 625 x 2^52, so
+    //    at least one bit is dropped; past 63 bits the count is below one half
+    //    (t < 2^63).
     const int drop = std::max(s.dropFromTwoPower - b - j, 1);
     if (drop > 63) [[unlikely]]
         return 0;
