@@ -31,8 +31,6 @@
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
-#include <QDBusVariant>
-#include <QDBusVirtualObject>
 #include <QSocketNotifier>
 #include <QFile>
 #include <QGuiApplication>
@@ -49,6 +47,7 @@
 
 #include "ui/Unit1.h"
 #include "vcl/Application.h"
+#include "tests/support/FakeLocale1.h"
 
 namespace {
 
@@ -135,23 +134,10 @@ int OwnClipboard(QGuiApplication& app, const QString& text, const std::function<
     return app.exec();
 }
 
-// The locale service's stand-in: its Locale and the Get that reads it.
-class FakeLocale1 final : public QDBusVirtualObject {
-public:
-    QStringList locale;
-    QString introspect(const QString&) const override { return QString(); }
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-        if (message.member() != QLatin1String("Get"))
-            return false;
-        connection.send(message.createReply(QVariant::fromValue(QDBusVariant(locale))));
-        return true;
-    }
-};
-
 int Locale1(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QDBusConnection bus = QDBusConnection::connectToBus(QString::fromLocal8Bit(argv[2]), QStringLiteral("locale1"));
-    FakeLocale1 service;
+    support::FakeLocale1 service;
     for (int i = 3; i < argc; ++i)
         service.locale << QString::fromLocal8Bit(argv[i]);
     const QString path = QStringLiteral("/org/freedesktop/locale1");

@@ -7,14 +7,13 @@
 #include "vcl/LocaleWatcher.h"
 #include "vcl/SystemSignals.h"
 #include "tests/support/BoxWatchdog.h"
+#include "tests/support/FakeLocale1.h"
 #include "tests/support/QueuedEvents.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusVariant>
-#include <QDBusVirtualObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -93,22 +92,6 @@ public:
     std::function<void()> onClick = [this] {
         throw rtl::EConvertError("'" + edit->text().toStdString() + "' n'est pas une valeur en virgule flottante correcte");
     };
-};
-
-// Stands in for the system's locale service: answers Get of its Locale.
-class FakeLocale1 : public QDBusVirtualObject {
-public:
-    explicit FakeLocale1(QStringList locale) : locale_(std::move(locale)) {}
-    QString introspect(const QString&) const override { return QString(); }
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-        if (message.member() != QLatin1String("Get"))
-            return false;
-        connection.send(message.createReply(QVariant::fromValue(QDBusVariant(locale_))));
-        return true;
-    }
-
-private:
-    QStringList locale_;
 };
 
 // The quoted text is isolated (U+2068 … U+2069) inside its apostrophes.
@@ -479,7 +462,7 @@ private slots:
             auto bus = [&](const QString& name) { return QDBusConnection::connectToBus(address, name); };
             QDBusConnection listen = bus("listen"), owner = bus("owner"), forger = bus("forger"), owner2 = bus("owner2");
             QVERIFY(listen.isConnected() && owner.isConnected() && forger.isConnected() && owner2.isConnected());
-            FakeLocale1 service(system.isEmpty() ? QStringList() : QStringList{system});
+            support::FakeLocale1 service(system.isEmpty() ? QStringList() : QStringList{system});
             QVERIFY(owner.registerVirtualObject(QStringLiteral("/org/freedesktop/locale1"), &service));
             QVERIFY(owner.registerService(QStringLiteral("org.freedesktop.locale1")));
 
