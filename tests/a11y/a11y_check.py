@@ -3,6 +3,7 @@
 # action, the announced result and the error box. Prints "ok"/"FAIL" lines;
 # exit status 1 when anything failed.
 #   a11y_check.py TITLE
+import os
 import signal
 import sys
 import time
@@ -10,18 +11,11 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from checks import expect, fail, finish  # noqa: E402
+
 title = sys.argv[1]
 signal.alarm(90)  # never hang the test run, whatever the bus does
-failures = 0
-
-
-def expect(what, got, want):
-    global failures
-    if got == want:
-        print(f"ok   - {what}")
-    else:
-        failures += 1
-        print(f"FAIL - {what}: got {got!r}, want {want!r}")
 
 
 def find_app(name, seconds=20):
@@ -101,8 +95,8 @@ def press(node, name="Press"):
 
 app = find_app(title)
 if app is None:
-    print(f"FAIL - no application {title!r} on the AT-SPI bus")
-    sys.exit(1)
+    fail(f"no application {title!r} on the AT-SPI bus")
+    finish()
 
 # --- the tree ------------------------------------------------------------
 windows = children(app)
@@ -153,8 +147,7 @@ spin(5, lambda: bool(by_role(app, "alert")))
 alerts = by_role(app, "alert")
 message = "'12a' n'est pas une valeur en virgule flottante correcte."
 if not alerts:
-    failures += 1
-    print("FAIL - no alert after Calcul on 12a: " + repr([(w.getRoleName(), w.name) for w in children(app)]))
+    fail("no alert after Calcul on 12a: " + repr([(w.getRoleName(), w.name) for w in children(app)]))
 else:
     box = alerts[0]
     expect("the error box is an alert captioned with the title, its message as description",
@@ -170,4 +163,4 @@ else:
     expect("the result still reads 600", result.name, "600")
 
 press(buttons["Fermer"])
-sys.exit(1 if failures else 0)
+finish()

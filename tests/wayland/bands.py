@@ -4,7 +4,11 @@
 # strip of button face under the command band. Prints "ok"/"FAIL" lines and
 # where the window's client area is; exit status 1 when the window is not
 # found or a check fails.
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from checks import expect, fail, finish  # noqa: E402
 
 LIGHT, SHADOW, FACE, WHITE = (255, 255, 255), (0x6A, 0x68, 0x64), (0xD4, 0xD0, 0xC8), (255, 255, 255)
 WIDTH, HEIGHT = 273, 192
@@ -56,23 +60,10 @@ def find_window():
     return None
 
 
-failures = 0
-
-
-def expect(what, got, want):
-    global failures
-    if got == want:
-        print(f"ok   - {what}")
-    else:
-        failures += 1
-        shown = (lambda v: sorted(v) if isinstance(v, set) else v)
-        print(f"FAIL - {what}: got {shown(got)}, want {shown(want)}")
-
-
 origin = find_window()
 if origin is None:
-    print("FAIL - no window with the title band's top bevel in the screenshot")
-    sys.exit(1)
+    fail("no window with the title band's top bevel in the screenshot")
+    finish()
 ox, oy = origin
 print(f"window client area at {ox},{oy}")
 for name, top, bottom in BANDS:
@@ -86,4 +77,4 @@ expect("rows 189-191 are button face", colours(ox, oy + 189, WIDTH, 3), {FACE})
 red = {(x, y) for y in range(oy, oy + HEIGHT) for x in range(ox, ox + WIDTH) if at(x, y)[0] > 200 and max(at(x, y)[1:]) < 80}
 expect("the title band shows red text", any(oy + 3 <= y < oy + 38 for _, y in red), True)
 expect("the result band shows red text", any(oy + 115 <= y < oy + 150 for _, y in red), True)
-sys.exit(1 if failures else 0)
+finish()
