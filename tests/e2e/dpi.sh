@@ -46,6 +46,18 @@ close_by_fermer() {
   poll 10 eval '! kill -0 $app 2>/dev/null' && app=0 || fail "$1: Fermer did not close the window"
 }
 
+# open_scaled PPI: the program on a display of PPI with Qt's own scaling off;
+# sets w and h to its client size.
+open_scaled() {
+  start_display -dpi "$1"
+  export QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=$1
+  expect "$1: Qt sees $1 pixels per inch" "$("$helper" dpi 2>/dev/null | cut -d' ' -f1)" "$1"
+  start_app
+  pointer_away
+  read -r w h < <(client_size)
+  echo "     at $1 the client area is ${w}x$h"
+}
+
 start_display -dpi 96
 expect "96: Qt sees 96 pixels per inch" "$("$helper" dpi 2>/dev/null | cut -d' ' -f1)" 96
 start_app
@@ -56,13 +68,7 @@ keep_window dpi96
 expect "96: the strip under the bands starts at row 189" "$(first_face_row "$tmp/dpi96.png" 192)" 189
 close_by_fermer 96
 
-start_display -dpi 120
-export QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=120
-expect "120: Qt sees 120 pixels per inch" "$("$helper" dpi 2>/dev/null | cut -d' ' -f1)" 120
-start_app
-pointer_away
-read -r w h < <(client_size)
-echo "     at 120 the client area is ${w}x$h"
+open_scaled 120
 shot dpi120
 keep_window dpi120
 # One ratio r gives both sides: round(273 r) = w and round(192 r) = h.
@@ -84,13 +90,7 @@ keep_window dpi120-600
 wide_round 120 "$w" "$h"
 close_by_fermer 120
 
-start_display -dpi 144
-export QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=144
-expect "144: Qt sees 144 pixels per inch" "$("$helper" dpi 2>/dev/null | cut -d' ' -f1)" 144
-start_app
-pointer_away
-read -r w h < <(client_size)
-echo "     at 144 the client area is ${w}x$h"
+open_scaled 144
 [ "$w" -gt 273 ] && pass "144: the window is scaled (${w}x$h)" || fail "144: the window is not scaled: ${w}x$h"
 keep_window dpi144
 wide_round 144 "$w" "$h"
