@@ -8,7 +8,6 @@
 #   dpi.sh IRG2008 E2E_HELPER SCREENSHOT_DIR
 source "$(dirname "$0")/lib.sh"
 
-client_size() { xwininfo -id "$main" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}'; }
 # wide_round PPI W H: the widest tax, then Effacer, on a window of W x H.
 wide_round() {
   local ppi=$1 w=$2 h=$3 wide_w
@@ -20,14 +19,14 @@ wide_round() {
   expect_band "$ppi: the widest result shows whole" "wide$ppi"
   keep_window "dpi$ppi-wide"
   [ "$wide_w" -gt "$w" ] && pass "$ppi: the band grows ($w to $wide_w)" || fail "$ppi: the wide band is $wide_w, the window $w"
-  expect "$ppi: the window grows with it" "$(client_size)" "$wide_w $h"
+  expect "$ppi: the window grows with it" "$(client_size)" "${wide_w}x$h"
   expect "$ppi: the window manager has the new fixed size" "$(size_hints)" "${wide_w}x$h ${wide_w}x$h"
   expect "$ppi: the result band's right bevel is at its new edge" \
     "$(colours "$tmp/now.png" $((wide_w - 3)) $((h * 120 / 192)) 3 10)" 6a6864
   click $((45 * w / 273)) $((171 * w / 273)) # Effacer
   pointer_away
   expect_band "$ppi: Effacer shows 0" "zero$ppi"
-  expect "$ppi: Effacer brings the window back to ${w}x$h" "$(client_size)" "$w $h"
+  expect "$ppi: Effacer brings the window back to ${w}x$h" "$(client_size)" "${w}x$h"
   expect "$ppi: and the fixed size with it" "$(size_hints)" "${w}x$h ${w}x$h"
 }
 # first_face_row IMAGE HEIGHT: the first row of the strip in button face under
@@ -41,7 +40,7 @@ first_face_row() {
 # close_by_fermer PPI: a click on "Fermer", wherever the scaling put it.
 close_by_fermer() {
   local w
-  read -r w _ < <(client_size)
+  IFS=x read -r w _ < <(client_size)
   click $((134 * w / 273)) $((171 * w / 273))
   poll 10 eval '! kill -0 $app 2>/dev/null' && app=0 || fail "$1: Fermer did not close the window"
 }
@@ -54,7 +53,7 @@ open_scaled() {
   expect "$1: Qt sees $1 pixels per inch" "$("$helper" dpi 2>/dev/null | cut -d' ' -f1)" "$1"
   start_app
   pointer_away
-  read -r w h < <(client_size)
+  IFS=x read -r w h < <(client_size)
   echo "     at $1 the client area is ${w}x$h"
 }
 
@@ -62,7 +61,7 @@ start_display -dpi 96
 expect "96: Qt sees 96 pixels per inch" "$("$helper" dpi 2>/dev/null | cut -d' ' -f1)" 96
 start_app
 pointer_away
-expect "96: the client area is 273x192" "$(client_size)" "273 192"
+expect "96: the client area is 273x192" "$(client_size)" 273x192
 shot dpi96
 keep_window dpi96
 expect "96: the strip under the bands starts at row 189" "$(first_face_row "$tmp/dpi96.png" 192)" 189

@@ -121,7 +121,7 @@ field_text() { copied ctrl+a ctrl+c; }
 shot() {
   local size
   client_origin
-  size=$(xwininfo -id "$main" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+  size=$(client_size)
   import -window root "$tmp/root.png"
   convert "$tmp/root.png" -crop "$size+$cx+$cy" +repage "$tmp/$1.png"
 }
