@@ -157,11 +157,7 @@ int Locale1(int argc, char** argv) {
         pending.append(buffer, n);
         for (qsizetype end; (end = pending.indexOf('\n')) >= 0; pending.remove(0, end + 1)) {
             service.locale = QString::fromLocal8Bit(pending.left(end)).split(u' ', Qt::SkipEmptyParts);
-            QDBusMessage m = QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                        QStringLiteral("PropertiesChanged"));
-            m << QStringLiteral("org.freedesktop.locale1") << QVariantMap{{QStringLiteral("Locale"), service.locale}}
-              << QStringList();
-            bus.send(m);
+            bus.send(support::FakeLocale1::Notice(service.locale));
             Print(QStringLiteral("sent\n"));
         }
     });

@@ -6,6 +6,7 @@
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QStringList>
+#include <QVariantMap>
 #include <utility>
 
 namespace support {
@@ -19,6 +20,17 @@ public:
             return false;
         connection.send(message.createReply(QVariant::fromValue(QDBusVariant(locale))));
         return true;
+    }
+
+    // The signal the service sends when a property of interfaceName
+    // changes, here Locale.
+    static QDBusMessage Notice(const QStringList& locale,
+                               const QString& interfaceName = QStringLiteral("org.freedesktop.locale1")) {
+        QDBusMessage m = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/locale1"),
+                                                    QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                    QStringLiteral("PropertiesChanged"));
+        m << interfaceName << QVariantMap{{QStringLiteral("Locale"), locale}} << QStringList();
+        return m;
     }
 
     QStringList locale;

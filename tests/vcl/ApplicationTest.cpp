@@ -480,11 +480,7 @@ private slots:
             QCOMPARE(listen.call(ping).type(), QDBusMessage::ReplyMessage);
 
             auto notice = [&](QDBusConnection& from, const QString& interfaceName, const QStringList& locale) {
-                QDBusMessage m = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/locale1"),
-                                                            QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                            QStringLiteral("PropertiesChanged"));
-                m << interfaceName << QVariantMap{{QStringLiteral("Locale"), locale}} << QStringList();
-                QVERIFY(from.send(m));
+                QVERIFY(from.send(support::FakeLocale1::Notice(locale, interfaceName)));
                 // Delivered in order: once this answer is back, the notice was seen.
                 QCOMPARE(from.call(ping).type(), QDBusMessage::ReplyMessage);
                 QCOMPARE(listen.call(ping).type(), QDBusMessage::ReplyMessage);
