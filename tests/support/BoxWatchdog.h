@@ -18,7 +18,6 @@ struct BoxSeen {
     QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    int buttons = 0;
     bool okOnly = false;
     Qt::WindowModality modality = Qt::NonModal;
     Qt::TextFormat format = Qt::AutoText;
@@ -45,8 +44,7 @@ private:
             s.title = box->windowTitle();
             s.text = box->text();
             s.icon = box->icon();
-            s.buttons = static_cast<int>(box->buttons().size());
-            s.okOnly = s.buttons == 1 && box->standardButton(box->buttons().first()) == QMessageBox::Ok;
+            s.okOnly = box->buttons().size() == 1 && box->standardButton(box->buttons().first()) == QMessageBox::Ok;
             s.modality = box->windowModality();
             s.format = box->textFormat();
             seen.append(s);
