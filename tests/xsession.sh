@@ -1,6 +1,7 @@
-# Shared by the scripts that drive the real window under X: a session's
-# private directory and processes, checks printed as "ok"/"FAIL" lines,
-# waiting for a condition, and a private X server with openbox. The display
+# Shared by the scripts that drive the real window (under X, and for its
+# checks and waits under Wayland): a session's private directory and
+# processes, checks printed as "ok"/"FAIL" lines, waiting for a condition or
+# for the program to end, and a private X server with openbox. The display
 # needs $tmp (a private directory) and the array pids (the processes ended on
 # exit): begin_session makes both, or the caller its own.
 
@@ -22,6 +23,20 @@ pass() { echo "ok   - $1"; }
 fail() { echo "FAIL - $1"; failures=$((failures + 1)); }
 expect() { # expect DESCRIPTION ACTUAL WANTED
   if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: got '$2', want '$3'"; fi
+}
+
+# finish: sets `code` to the exit code of the program $app, waiting up to
+# 5 s; "still running" (and the program killed) when it does not end.
+code=''
+finish() {
+  if ! poll 5 eval '! kill -0 "$app" 2>/dev/null'; then
+    kill -KILL "$app"
+    wait "$app" 2>/dev/null
+    code="still running"
+    return
+  fi
+  wait "$app"
+  code=$?
 }
 
 # poll SECONDS COMMAND...: true as soon as COMMAND succeeds, false after SECONDS.

@@ -38,16 +38,8 @@ QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$bin" >"$tmp/app.log" 2>&1 &
 app=$!
 "$python" -u "$check" "$(basename "$bin")"
 status=$?
-poll 5 eval '! kill -0 "$app" 2>/dev/null'
-if kill -0 "$app" 2>/dev/null; then
-  echo "FAIL - Fermer pressed through the bus did not end the program"
-  kill -KILL "$app"
-  status=1
-else
-  wait "$app"
-  code=$?
-  expect "Fermer pressed through the bus ends the program with 0" "$code" 0
-fi
+finish
+expect "Fermer pressed through the bus ends the program with 0" "$code" 0
 [ "$failures" -eq 0 ] || status=1
 [ "$status" -eq 0 ] || { echo "--- program output"; cat "$tmp/app.log"; }
 exit "$status"

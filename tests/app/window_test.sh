@@ -42,19 +42,6 @@ start() {
     fail "Form1 is not transient for the application's window"
   sleep 0.3 # let openbox finish placing and focusing it
 }
-# finish: sets `code` to the exit code of the program, waiting up to 5 s.
-code=''
-finish() {
-  poll 5 eval '! kill -0 "$app" 2>/dev/null'
-  if kill -0 "$app" 2>/dev/null; then
-    kill -KILL "$app"
-    wait "$app" 2>/dev/null
-    code="still running"
-    return
-  fi
-  wait "$app"
-  code=$?
-}
 # boxes: the visible error boxes of the program (its windows captioned with
 # TITLE other than the 1x1 taskbar window).
 boxes() {
@@ -135,8 +122,7 @@ iconify() { # "Iconify" in the window menu, which openbox opens at its own pace
   xdotool mousemove $((fx + 46)) $((fy + 123)) click 1
 }
 iconify 0.3
-poll 3 eval '[ "$(xwininfo -id "$main" | awk "/Map State/ {print \$3}")" = IsUnMapped ]'
-if [ "$(xwininfo -id "$main" | awk '/Map State/ {print $3}')" != IsUnMapped ]; then
+if ! poll 3 eval '[ "$(xwininfo -id "$main" | awk "/Map State/ {print \$3}")" = IsUnMapped ]'; then
   echo "     note: the window menu was not there yet; asking again"
   xdotool key Escape
   iconify 1.5
@@ -200,8 +186,7 @@ if command -v dbus-daemon >/dev/null && command -v gdbus >/dev/null && command -
       "$helper" locale1 "$bus" "$@" <"$tmp/locale-in" >"$tmp/locale-out" 2>&1 &
       pids+=($!)
       exec 4>"$tmp/locale-in"
-      poll 5 grep -qs '^ready$' "$tmp/locale-out"
-      grep -qs '^ready$' "$tmp/locale-out" || { fail "the locale service's stand-in did not start"; cat "$tmp/locale-out"; }
+      poll 5 grep -qs '^ready$' "$tmp/locale-out" || { fail "the locale service's stand-in did not start"; cat "$tmp/locale-out"; }
     }
     # announce LOCALE: the system's locale changes (from the service's owner).
     announce() {

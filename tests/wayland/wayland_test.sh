@@ -55,13 +55,7 @@ grep -q '^FAIL' "$tmp/bands.out" && failures=$((failures + 1))
 if [ -n "${IRG_TEST_SHOTS:-}" ]; then mkdir -p "$IRG_TEST_SHOTS" && cp "$tmp"/shots/*.png "$IRG_TEST_SHOTS/wayland.png"; fi
 
 kill -TERM "$app"
-poll 5 eval '! kill -0 "$app" 2>/dev/null'
-if kill -0 "$app" 2>/dev/null; then
-  fail "SIGTERM did not end the program"
-  kill -KILL "$app"
-else
-  wait "$app"
-  expect "SIGTERM ends the program with 0" "$?" 0
-fi
+finish
+expect "SIGTERM ends the program with 0" "$code" 0
 expect "nothing on standard error (no X11 part tried, no warning)" "$(cat "$tmp/app.err")" ""
 exit $((failures > 0))
