@@ -4,11 +4,9 @@
 # with a core dump).
 #   no_display_test.sh IRG2008
 set -u
+source "$(dirname "$0")/../xsession.sh" # the session's directory and the checks; no display here
 bin=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-chmod 700 "$tmp"
-failures=0
+begin_session
 name=$(basename "$bin")
 
 # case DESCRIPTION WANTED_LINE VAR=value...: runs the program in a clean
@@ -21,11 +19,10 @@ case_() {
   code=$?
   lines=$(wc -l <"$tmp/err")
   if [ "$code" = 1 ] && [ "$lines" = 1 ] && [ "$(cat "$tmp/err")" = "$want" ] && [ ! -s "$tmp/out" ]; then
-    echo "ok   - $what: status 1 and one line"
+    pass "$what: status 1 and one line"
   else
-    echo "FAIL - $what: status $code, $lines lines on standard error, want 1 and '$want':"
+    fail "$what: status $code, $lines lines on standard error, want 1 and '$want':"
     sed 's/^/       /' "$tmp/err" "$tmp/out"
-    failures=$((failures + 1))
   fi
 }
 
