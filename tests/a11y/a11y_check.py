@@ -86,12 +86,12 @@ def spin(seconds, until):
     return until()
 
 
-def press(node, name="Press"):
+def press(node):
     action = node.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
-    if name not in names:
+    if "Press" not in names:
         return False
-    return action.doAction(names.index(name))
+    return action.doAction(names.index("Press"))
 
 
 app = find_app(title)
@@ -119,13 +119,12 @@ expect("the amount field is named by its label and holds 0.00",
        [(f.name, text_of(f)) for f in fields], [("Le Montant Imposabl :", "0.00")])
 buttons = {b.name: b for b in by_role(form, "push button")}
 expect("the buttons are named by their captions", sorted(buttons), ["A propos", "Calcul", "Effacer", "Fermer"])
-described = [(n.getRoleName(), n.description) for n in walk(form) if n.description]
-expect("the hint is the input band's description, and only its", described,
+described = [n for n in walk(form) if n.description]
+expect("the hint is the input band's description, and only its", [(n.getRoleName(), n.description) for n in described],
        [("panel", "Realisé Par : Vardelin")])
-band = [n for n in walk(form) if n.description][0] if described else None
-if band is not None:
+if described:
     expect("the described band holds the label, the field and Calcul",
-           sorted(c.name for c in children(band)), ["Calcul", "Le Montant Imposabl :", "Le Montant Imposabl :"])
+           sorted(c.name for c in children(described[0])), ["Calcul", "Le Montant Imposabl :", "Le Montant Imposabl :"])
 
 # --- a calculation through the bus, the result announced ------------------
 if not fields or "Calcul" not in buttons or "Fermer" not in buttons:
