@@ -39,6 +39,16 @@ finish() {
   code=$?
 }
 
+# client_windows PID: the windows the window manager manages for process
+# PID, one per line, in decimal.
+client_windows() {
+  local w
+  for w in $(xprop -root _NET_CLIENT_LIST | tr -d ',' | cut -d'#' -f2); do
+    [ "$(xdotool getwindowpid "$w" 2>/dev/null)" = "$1" ] && printf '%d\n' "$w"
+  done
+  return 0
+}
+
 # poll SECONDS COMMAND...: true as soon as COMMAND succeeds, false after SECONDS.
 poll() {
   local until=$((SECONDS + $1 + 1)) ; shift

@@ -66,8 +66,7 @@ expect "the title bar reads Form1" "$(prop "$main" WM_NAME)" '"Form1"'
 expect "the taskbar entry carries the title from the file name" "$(prop "$owner" WM_NAME)" '"irg2008"'
 expect "the window class is the title" "$(prop "$main" WM_CLASS)" '"irg2008", "irg2008"'
 entries=()
-for w in $(xprop -root _NET_CLIENT_LIST | tr -d ',' | cut -d'#' -f2); do
-  [ "$(xdotool getwindowpid "$w" 2>/dev/null)" = "$app" ] || continue
+for w in $(client_windows "$app"); do
   xprop -id "$w" _NET_WM_STATE | grep -q SKIP_TASKBAR && continue
   entries+=("$(printf '0x%x' "$w")")
 done

@@ -26,13 +26,6 @@ start_with() {
 map_state() { xwininfo -id "$1" 2>/dev/null | awk '/Map State/ {print $3}'; }
 wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | awk '/window state/ {print $3}'; }
 net_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed 's/^[^=]*= *//'; }
-# managed: the program's windows in the window manager's client list.
-managed() {
-  local w
-  for w in $(xprop -root _NET_CLIENT_LIST | tr -d ',' | cut -d'#' -f2); do
-    [ "$(xdotool getwindowpid "$w" 2>/dev/null)" = "$app" ] && printf '%d\n' "$w"
-  done
-}
 stopped() {
   poll 10 eval '! kill -0 $app 2>/dev/null' || { kill "$app"; return 1; }
   wait "$app"
@@ -47,7 +40,7 @@ else
 fi
 sleep 1 # a window that comes up late comes up within this
 expect "7: the window is not on screen" "$(map_state "$main")" IsUnMapped
-expect "7: the window manager knows only the taskbar entry" "$(managed)" "$owner"
+expect "7: the window manager knows only the taskbar entry" "$(client_windows "$app")" "$owner"
 xdotool windowactivate "$owner"
 poll 10 eval '[ "$(map_state "$main")" = IsViewable ]' && pass "7, restored: the window is on screen" ||
   fail "7, restored: the window is $(map_state "$main")"

@@ -172,8 +172,7 @@ xprop -id "$win" WM_CLASS | grep -q '"irg2008"' || fail "window class"
 # window manager lists it a moment after the main window is mapped.
 icon=no
 for _ in $(seq 100); do
-  for w in $(xprop -root _NET_CLIENT_LIST | tr -d ',' | cut -d'#' -f2); do
-    [ "$(xdotool getwindowpid "$w" 2>/dev/null)" = "$app_pid" ] || continue
+  for w in $(client_windows "$app_pid"); do
     xprop -id "$w" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (' && icon=yes
   done
   [ "$icon" = yes ] && break
