@@ -44,11 +44,14 @@ TLocaleWatcher::TLocaleWatcher(const QDBusConnection& bus, const QString& userNu
     });
 }
 
-void TLocaleWatcher::ReadSystemLocale() {
-    QDBusMessage get = QDBusMessage::createMethodCall(kService, kPath, kProperties, QStringLiteral("Get"));
+QDBusPendingCallWatcher* TLocaleWatcher::AskLocale(const QString& destination) {
+    QDBusMessage get = QDBusMessage::createMethodCall(destination, kPath, kProperties, QStringLiteral("Get"));
     get << kService << kLocale;
-    auto* call = new QDBusPendingCallWatcher(bus_.asyncCall(get), this);
-    connect(call, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+    return new QDBusPendingCallWatcher(bus_.asyncCall(get), this);
+}
+
+void TLocaleWatcher::ReadSystemLocale() {
+    connect(AskLocale(kService), &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         QDBusPendingReply<QDBusVariant> reply = *w;
         if (!reply.isError()) {
@@ -58,7 +61,6 @@ void TLocaleWatcher::ReadSystemLocale() {
             following_ = SameLocale(userNumeric_, NumericOf(Entries(reply.value().variant())));
         }
         systemKnown_ = true;
-        emit Ready();
     });
 }
 
@@ -118,10 +120,7 @@ void TLocaleWatcher::PropertiesChanged(const QString& interfaceName, const QVari
         Report(Entries(*it));
     } else if (invalidated.contains(kLocale)) {
         // Only told that it changed: ask the owner for the new value without blocking.
-        QDBusMessage get = QDBusMessage::createMethodCall(owner_, kPath, kProperties, QStringLiteral("Get"));
-        get << kService << kLocale;
-        auto* call = new QDBusPendingCallWatcher(bus_.asyncCall(get), this);
-        connect(call, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        connect(AskLocale(owner_), &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
             QDBusPendingReply<QDBusVariant> reply = *w;
             if (!reply.isError())
                 Report(Entries(reply.value().variant()));

@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+class QDBusPendingCallWatcher;
+
 namespace vcl {
 
 class TLocaleWatcher : public QObject {
@@ -34,6 +36,7 @@ public:
     // Whether changes are reported: known once the system's locale has been
     // read, and only when the user's numeric locale was the system's.
     bool Following() const { return following_; }
+    // The system's locale has been read (or could not be): Following() is final.
     bool SystemLocaleKnown() const { return systemKnown_; }
 
     // The bus a running program listens on: the system bus, or the bus at the
@@ -53,8 +56,6 @@ public:
 
 signals:
     void LocaleChanged(const QString& lcNumeric, const QString& lang);
-    // The system's locale has been read (or could not be): Following() is final.
-    void Ready();
 
 private slots:
     void PropertiesChanged(const QString& interfaceName, const QVariantMap& changed,
@@ -63,6 +64,8 @@ private slots:
 
 private:
     void ReadSystemLocale();
+    // Asks `destination` for the Locale property, without blocking.
+    QDBusPendingCallWatcher* AskLocale(const QString& destination);
     static QStringList Entries(const QVariant& localeValue);
     void Report(const QStringList& entries);
 
