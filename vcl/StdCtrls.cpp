@@ -38,6 +38,7 @@ public:
 
 const char* const TEdit::TooLongMessage =
     "Texte trop long : le champ accepte au plus 10000 caractères, il reste tel qu'il était";
+static_assert(TEdit::kTextLimit == 10000, "the message names the limit");
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent), TControl(this) {
     setTextFormat(Qt::PlainText);
@@ -126,12 +127,10 @@ void TEdit::ReportTooLong() {
     }, Qt::QueuedConnection);
 }
 
-void TEdit::PasteChecked(int clipboardMode) {
-    const auto mode = static_cast<QClipboard::Mode>(clipboardMode);
-    if (isReadOnly() || !Fits(QGuiApplication::clipboard()->text(mode).size()))
+void TEdit::PasteChecked() {
+    if (isReadOnly() || !Fits(QGuiApplication::clipboard()->text(QClipboard::Clipboard).size()))
         return;
-    if (mode == QClipboard::Clipboard)
-        paste();
+    paste();
 }
 
 void TEdit::mouseReleaseEvent(QMouseEvent* event) {
@@ -161,7 +160,7 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
     for (QAction* action : menu->actions())
         if (action->text().endsWith(pasteKey)) {
             disconnect(action, &QAction::triggered, nullptr, nullptr);
-            connect(action, &QAction::triggered, this, [this] { PasteChecked(QClipboard::Clipboard); });
+            connect(action, &QAction::triggered, this, [this] { PasteChecked(); });
         }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
@@ -250,7 +249,7 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->matches(QKeySequence::Paste)) {
-        PasteChecked(QClipboard::Clipboard);
+        PasteChecked();
         event->accept();
         return;
     }

@@ -104,7 +104,8 @@ private:
     // Whether `inserted` fits in place of the selection; if not, the refusal
     // is reported and false returned.
     bool Fits(qsizetype inserted);
-    void PasteChecked(int clipboardMode);
+    // Pastes the clipboard if it fits.
+    void PasteChecked();
     void ReportTooLong();
 
     bool autoSize_ = true;
