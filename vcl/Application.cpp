@@ -50,9 +50,10 @@ void TApplication::SetMainForm(QWidget* form, std::function<void()> clearRef) {
 void TApplication::Run() {
     d_->runStarted = true;
     ShowMainForm();
-    // Connecting to the bus waits for its answer: left until the window has
-    // been painted once (see eventFilter), or the first turn of the loop when
-    // there is no window to paint.
+    // The program icon and the locale watch (connecting to the bus waits for
+    // its answer) are left until the window has been painted once (see
+    // MainFormEvent), or the first turn of the loop when there is no window
+    // to paint.
     if (d_->mainForm != nullptr && d_->mainForm->isVisible())
         d_->watchAfterPaint = true;
     else

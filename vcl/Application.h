@@ -57,7 +57,8 @@ public:
     bool ShowHint() const;
     void SetShowHint(bool on);
 
-    // The small window that stands for the whole application on the taskbar.
+    // The small window that stands for the whole application on the taskbar;
+    // null where the platform gives the main window its own entry (Wayland).
     QWidget* OwnerWindow() const;
 
     // Run's first part: the main window shown (or the application minimised)

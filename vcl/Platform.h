@@ -22,8 +22,8 @@ public:
     static QString FailureText(const QString& program);
 };
 
-// True on the X11 platform: there, and only there, the application has its
-// own window for the taskbar entry (the offscreen platform keeps it for the
+// True on every platform but Wayland: there the application has its own
+// window for the taskbar entry (X11; the offscreen platform keeps it for the
 // tests). A Wayland compositor finds the taskbar entry's name and icon from
 // the desktop entry named by the window's app id.
 bool HasOwnerWindow();

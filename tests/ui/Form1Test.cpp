@@ -7,16 +7,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QImage>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 #include <memory>
 
 #include "rtl/DecimalSeparator.h"
@@ -463,7 +461,7 @@ private slots:
         else if (way.startsWith("insert"))
             Form1->Edit1->insert(pasted);
         else if (way == "menu") {
-            QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(5, 5));
+            QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(5, 5), QCursor::pos());
             QApplication::sendEvent(Form1->Edit1, &menuEvent);
             QMenu* menu = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())

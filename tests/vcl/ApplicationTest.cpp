@@ -24,7 +24,6 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <csignal>
