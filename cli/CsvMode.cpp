@@ -58,8 +58,6 @@ std::string_view TrimSpaces(std::string_view s) {
 
 bool IsBlank(const CsvRecord& record) { return !record.tooLong && !record.unterminated && record.raw.empty(); }
 
-bool Add(TWide& sum, TWide value) { return !__builtin_add_overflow(sum, value, &sum); }
-
 struct ColumnChoice {
     std::size_t index = 0;
     std::string name; // from the header line, for messages
@@ -97,8 +95,9 @@ private:
     bool reportStarted_ = false;
 
     std::uint64_t rows_ = 0, invalid_ = 0, agree_ = 0, differ_ = 0;
+    // No overflow check: a term is at most 2^63 in magnitude and fewer than
+    // 2^64 rows are counted, so a sum stays below 2^127.
     TWide totalAmount_ = 0, totalTax_ = 0;
-    bool totalsOverflow_ = false;
 };
 
 int CsvRun::File(std::string_view argument) {
@@ -267,7 +266,8 @@ void CsvRun::Row(const CsvRecord& record) {
     tax::TMoney tax = 0;
     if (valid) {
         tax = tax::ComputeIrg2008(amount);
-        totalsOverflow_ = !Add(totalAmount_, amount) || !Add(totalTax_, tax) || totalsOverflow_;
+        totalAmount_ += amount;
+        totalTax_ += tax;
     }
     if (compute_) {
         out_.Append(record.raw);
@@ -345,13 +345,10 @@ int CsvRun::Finish(int status) {
                               static_cast<unsigned long long>(differ_), static_cast<unsigned long long>(invalid_));
         }
         if (s_.totals) {
-            const std::string overflow = _("overflow");
             summary += Format(_("rows read: %llu\n"), static_cast<unsigned long long>(rows_));
             summary += Format(_("rows not valid: %llu\n"), static_cast<unsigned long long>(invalid_));
-            summary += Format(_("total taxable amount: %s\n"),
-                              totalsOverflow_ ? overflow.c_str() : WideMoneyToText(totalAmount_, s_.separator).c_str());
-            summary += Format(_("total I.R.G: %s\n"),
-                              totalsOverflow_ ? overflow.c_str() : WideMoneyToText(totalTax_, s_.separator).c_str());
+            summary += Format(_("total taxable amount: %s\n"), WideMoneyToText(totalAmount_, s_.separator).c_str());
+            summary += Format(_("total I.R.G: %s\n"), WideMoneyToText(totalTax_, s_.separator).c_str());
         }
         // Computed rows own standard output; the figures then go to standard error.
         if (compute_)
@@ -365,8 +362,6 @@ int CsvRun::Finish(int status) {
         return OutputFailed(out_.Error());
     if (status != kAllValid)
         return status;
-    if (totalsOverflow_ && s_.totals)
-        return kSomeInvalid;
     return invalid_ != 0 || differ_ != 0 ? kSomeInvalid : kAllValid;
 }
 
