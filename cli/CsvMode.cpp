@@ -21,6 +21,8 @@ namespace cli {
 
 namespace {
 
+// Sums of ten-thousandths: 128 bits hold any total of 64-bit amounts.
+__extension__ typedef __int128 TWide;
 __extension__ typedef unsigned __int128 TUWide;
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -57,6 +59,53 @@ std::string_view TrimSpaces(std::string_view s) {
 }
 
 bool IsBlank(const CsvRecord& record) { return !record.tooLong && !record.unterminated && record.raw.empty(); }
+
+// The tax rounded to `decimals` decimals (0 to 4), halves away from zero.
+long long RoundMoney(long long value, int decimals) {
+    static constexpr long long kUnit[] = {10000, 1000, 100, 10};
+    if (decimals < 0 || decimals >= 4)
+        return value;
+    const long long unit = kUnit[decimals];
+    long long whole = value / unit;
+    const long long rest = value % unit;
+    if (2 * (rest < 0 ? -rest : rest) >= unit)
+        whole += value < 0 ? -1 : 1;
+    return whole * unit;
+}
+
+// Text of a sum of ten-thousandths, in the result form of the amounts.
+std::string WideMoneyToText(TWide value, char separator) {
+    if (value == 0)
+        return "0";
+    const bool negative = value < 0;
+    TUWide magnitude = negative ? static_cast<TUWide>(0) - static_cast<TUWide>(value)
+                                           : static_cast<TUWide>(value);
+    auto fraction = static_cast<unsigned>(magnitude % 10000);
+    magnitude /= 10000;
+    char digits[48];
+    char* p = digits + sizeof digits;
+    do {
+        *--p = static_cast<char>('0' + static_cast<unsigned>(magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    std::string text;
+    if (negative)
+        text += '-';
+    text.append(p, digits + sizeof digits);
+    if (fraction != 0) {
+        char four[4];
+        for (int i = 3; i >= 0; --i) {
+            four[i] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        std::size_t n = 4;
+        while (four[n - 1] == '0')
+            --n;
+        text += separator;
+        text.append(four, n);
+    }
+    return text;
+}
 
 struct ColumnChoice {
     std::size_t index = 0;
@@ -366,51 +415,6 @@ int CsvRun::Finish(int status) {
 }
 
 } // namespace
-
-long long RoundMoney(long long value, int decimals) {
-    static constexpr long long kUnit[] = {10000, 1000, 100, 10};
-    if (decimals < 0 || decimals >= 4)
-        return value;
-    const long long unit = kUnit[decimals];
-    long long whole = value / unit;
-    const long long rest = value % unit;
-    if (2 * (rest < 0 ? -rest : rest) >= unit)
-        whole += value < 0 ? -1 : 1;
-    return whole * unit;
-}
-
-std::string WideMoneyToText(TWide value, char separator) {
-    if (value == 0)
-        return "0";
-    const bool negative = value < 0;
-    TUWide magnitude = negative ? static_cast<TUWide>(0) - static_cast<TUWide>(value)
-                                           : static_cast<TUWide>(value);
-    auto fraction = static_cast<unsigned>(magnitude % 10000);
-    magnitude /= 10000;
-    char digits[48];
-    char* p = digits + sizeof digits;
-    do {
-        *--p = static_cast<char>('0' + static_cast<unsigned>(magnitude % 10));
-        magnitude /= 10;
-    } while (magnitude != 0);
-    std::string text;
-    if (negative)
-        text += '-';
-    text.append(p, digits + sizeof digits);
-    if (fraction != 0) {
-        char four[4];
-        for (int i = 3; i >= 0; --i) {
-            four[i] = static_cast<char>('0' + fraction % 10);
-            fraction /= 10;
-        }
-        std::size_t n = 4;
-        while (four[n - 1] == '0')
-            --n;
-        text += separator;
-        text.append(four, n);
-    }
-    return text;
-}
 
 int RunCsv(const CsvSettings& settings, std::vector<std::string_view> files) {
     for (const auto* wanted : {&settings.column, &settings.check}) {

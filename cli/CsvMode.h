@@ -10,9 +10,6 @@
 
 namespace cli {
 
-// Sums of ten-thousandths: 128 bits hold any total of 64-bit amounts.
-__extension__ typedef __int128 TWide;
-
 struct CsvSettings {
     char separator = '.';
     std::optional<std::string> column;
@@ -25,11 +22,5 @@ struct CsvSettings {
 
 // Files in order; "-" (or no file at all) is standard input.
 int RunCsv(const CsvSettings& settings, std::vector<std::string_view> files);
-
-// The tax rounded to `decimals` decimals (0 to 4), halves away from zero.
-long long RoundMoney(long long value, int decimals);
-
-// Text of a sum of ten-thousandths, in the result form of the amounts.
-std::string WideMoneyToText(TWide value, char separator);
 
 } // namespace cli
