@@ -26,7 +26,7 @@ __extension__ typedef __int128 TWide;
 __extension__ typedef unsigned __int128 TUWide;
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-constexpr std::size_t kMaxRecordBytes = std::size_t{8} << 20;
+constexpr CsvReader::Limits kLimits{};
 
 // Standard input or a file; what is computed so far goes out before each
 // read, so a pipe that waits for input sees the rows already done.
@@ -175,7 +175,7 @@ int CsvRun::File(std::string_view argument) {
             if (compute_)
                 out_.Append(bytes);
         },
-        {std::size_t{1} << 20, kMaxRecordBytes});
+        kLimits);
     const std::string_view start = reader.Peek();
 
     char delimiter = s_.delimiter;
@@ -299,7 +299,7 @@ void CsvRun::Row(const CsvRecord& record) {
     tax::TMoney recorded = 0;
     bool valid = true;
     if (record.tooLong) {
-        Bad(record, nullptr, Format(_("longer than %zu bytes, not an amount"), kMaxRecordBytes));
+        Bad(record, nullptr, Format(_("longer than %zu bytes, not an amount"), kLimits.maxRecord));
         valid = false;
     } else if (record.unterminated) {
         Bad(record, nullptr, _("a quoted field is not closed at the end of the file"));
