@@ -43,13 +43,6 @@ private:
     Sink& out_;
 };
 
-// A field number from 1, or nothing for a header name.
-std::optional<std::size_t> FieldNumber(const std::string& wanted) {
-    if (wanted.empty() || wanted.size() > 9 || wanted.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    return static_cast<std::size_t>(std::stoul(wanted));
-}
-
 std::string_view TrimSpaces(std::string_view s) {
     while (!s.empty() && s.front() == ' ')
         s.remove_prefix(1);
@@ -114,7 +107,8 @@ struct ColumnChoice {
 
 class CsvRun {
 public:
-    explicit CsvRun(const CsvSettings& settings) : s_(settings), compute_(!settings.check) {}
+    CsvRun(const Options& options, char separator)
+        : s_(options), separator_(separator), compute_(!options.check) {}
 
     // The status of one file: 0, or 2 or 3 when the run must say so.
     int File(std::string_view argument);
@@ -130,10 +124,11 @@ private:
     void Differ(const CsvRecord& record, tax::TMoney amount, tax::TMoney recorded, tax::TMoney computed);
     void AppendMoney(std::string& out, tax::TMoney value) const {
         char text[tax::kMaxMoneyTextLength];
-        out.append(text, tax::MoneyToChars(text, value, s_.separator));
+        out.append(text, tax::MoneyToChars(text, value, separator_));
     }
 
-    const CsvSettings& s_;
+    const Options& s_;
+    const char separator_;
     const bool compute_;
     Sink out_{STDOUT_FILENO, std::size_t{1} << 20};
     Sink err_{STDERR_FILENO, std::size_t{1} << 16};
@@ -180,8 +175,8 @@ int CsvRun::File(std::string_view argument) {
 
     char delimiter = s_.delimiter;
     if (delimiter == 0) {
-        delimiter = DetectDelimiter(start, s_.separator);
-        if (delimiter != 0 && delimiter == s_.separator) {
+        delimiter = DetectDelimiter(start, separator_);
+        if (delimiter != 0 && delimiter == separator_) {
             err_.Flush();
             Say(std::string(kProgram) + ": " +
                 Format(_("%s: cannot tell the delimiter: '%c' is also the decimal separator; "
@@ -191,7 +186,7 @@ int CsvRun::File(std::string_view argument) {
             return kUsageError;
         }
         if (delimiter == 0) // one field per row
-            delimiter = s_.separator == ';' ? ',' : ';';
+            delimiter = separator_ == ';' ? ',' : ';';
     }
     reader.SetDelimiter(delimiter);
     delimiter_ = delimiter;
@@ -250,7 +245,7 @@ bool CsvRun::ResolveColumns(const CsvRecord& first, bool& header) {
             header = false;
             if (!first.tooLong && index < first.fields.size()) {
                 const std::string_view text = CsvReader::FieldText(first.raw, first.fields[index], fieldScratch_);
-                header = !ParseGroupedAmount(text, s_.separator, amountScratch_).ok() &&
+                header = !ParseGroupedAmount(text, separator_, amountScratch_).ok() &&
                          text.find_first_of("0123456789") == std::string_view::npos;
             }
         }
@@ -323,7 +318,7 @@ void CsvRun::Row(const CsvRecord& record) {
         char* p = out_.Reserve(1 + tax::kMaxMoneyTextLength);
         *p++ = delimiter_;
         if (valid)
-            p = tax::MoneyToChars(p, tax, s_.separator);
+            p = tax::MoneyToChars(p, tax, separator_);
         out_.Commit(p);
         out_.Append(record.ending);
     } else if (valid) {
@@ -341,7 +336,7 @@ bool CsvRun::Amount(const CsvRecord& record, const ColumnChoice& column, tax::TM
         return false;
     }
     const std::string_view text = CsvReader::FieldText(record.raw, record.fields[column.index], fieldScratch_);
-    const tax::ParseResult parsed = ParseGroupedAmount(text, s_.separator, amountScratch_);
+    const tax::ParseResult parsed = ParseGroupedAmount(text, separator_, amountScratch_);
     if (!parsed.ok()) {
         Bad(record, &column, Escaped(tax::ConvertErrorMessage(text)));
         return false;
@@ -380,7 +375,7 @@ void CsvRun::Differ(const CsvRecord& record, tax::TMoney amount, tax::TMoney rec
     message_ += '\t';
     AppendMoney(message_, computed);
     message_ += '\t';
-    message_ += WideMoneyToText(static_cast<TWide>(recorded) - computed, s_.separator);
+    message_ += WideMoneyToText(static_cast<TWide>(recorded) - computed, separator_);
     message_ += '\n';
     out_.Append(message_);
 }
@@ -396,8 +391,8 @@ int CsvRun::Finish(int status) {
         if (s_.totals) {
             summary += Format(_("rows read: %llu\n"), static_cast<unsigned long long>(rows_));
             summary += Format(_("rows not valid: %llu\n"), static_cast<unsigned long long>(invalid_));
-            summary += Format(_("total taxable amount: %s\n"), WideMoneyToText(totalAmount_, s_.separator).c_str());
-            summary += Format(_("total I.R.G: %s\n"), WideMoneyToText(totalTax_, s_.separator).c_str());
+            summary += Format(_("total taxable amount: %s\n"), WideMoneyToText(totalAmount_, separator_).c_str());
+            summary += Format(_("total I.R.G: %s\n"), WideMoneyToText(totalTax_, separator_).c_str());
         }
         // Computed rows own standard output; the figures then go to standard error.
         if (compute_)
@@ -416,17 +411,11 @@ int CsvRun::Finish(int status) {
 
 } // namespace
 
-int RunCsv(const CsvSettings& settings, std::vector<std::string_view> files) {
-    for (const auto* wanted : {&settings.column, &settings.check}) {
-        if (*wanted && FieldNumber(**wanted) == std::size_t{0})
-            return UsageError(_("a column is a header name or a field number from 1"));
-        if (*wanted && !FieldNumber(**wanted) && settings.header == HeaderChoice::No)
-            return UsageError(Format(_("column '%s' is a name: the files need their header line"),
-                                     Escaped(**wanted).c_str()));
-    }
+int RunCsv(const Options& options, char separator) {
+    std::vector<std::string_view> files = options.operands;
     if (files.empty())
         files.push_back("-");
-    CsvRun run(settings);
+    CsvRun run(options, separator);
     int status = kAllValid;
     for (std::string_view file : files) {
         const int fileStatus = run.File(file);

@@ -16,6 +16,12 @@ struct Valued {
 
 } // namespace
 
+std::optional<std::size_t> FieldNumber(const std::string& wanted) {
+    if (wanted.empty() || wanted.size() > 9 || wanted.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return static_cast<std::size_t>(std::stoul(wanted));
+}
+
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& problem) {
     Options o;
     bool options = true;
@@ -143,6 +149,25 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& problem)
             return std::nullopt;
         }
         o.decimals = (*decimals)[0] - '0';
+    }
+    // Checked last: a clash with the locale's separator, then the columns'
+    // form, come after every other mistake.
+    if (delimiter && !o.separator && o.delimiter == rtl::DecimalSeparator()) {
+        problem = _("the delimiter and the decimal separator must differ");
+        return std::nullopt;
+    }
+    for (const auto* wanted : {&o.column, &o.check}) {
+        if (!*wanted)
+            continue;
+        const auto number = FieldNumber(**wanted);
+        if (number == std::size_t{0}) {
+            problem = _("a column is a header name or a field number from 1");
+            return std::nullopt;
+        }
+        if (!number && o.header == HeaderChoice::No) {
+            problem = Format(_("column '%s' is a name: the files need their header line"), Escaped(**wanted).c_str());
+            return std::nullopt;
+        }
     }
     return o;
 }
