@@ -142,7 +142,8 @@ int RunLines(char separator, bool withAmount) {
                     begin = 0;
                     end = partial;
                 }
-                if (capacity - end < capacity / 2) {
+                // At the cap the buffer already holds any line within the limit.
+                if (capacity - end < capacity / 2 && capacity < kMaxLineBytes + kBlock) {
                     const std::size_t larger = std::min(2 * capacity, kMaxLineBytes + kBlock);
                     std::unique_ptr<char[]> grown(new char[larger]);
                     std::memcpy(grown.get(), buffer.get(), end);
