@@ -44,7 +44,8 @@ public:
         } else {
             Invalid(p);
             Prefix();
-            message_ = Escaped(tax::ConvertErrorMessage(text));
+            message_.clear();
+            AppendEscaped(message_, tax::ConvertErrorMessage(text));
             message_ += ".\n";
             err_.Append(message_);
         }
