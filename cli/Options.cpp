@@ -8,7 +8,8 @@ namespace cli {
 
 namespace {
 
-// The value of "--name VALUE" or "--name=VALUE"; nothing when arg is not that option.
+// An option that takes a value ("--name VALUE" or "--name=VALUE"), and where
+// that value is stored.
 struct Valued {
     std::string_view name;
     std::optional<std::string_view>* value;
