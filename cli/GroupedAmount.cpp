@@ -1,6 +1,5 @@
 #include "cli/GroupedAmount.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace cli {

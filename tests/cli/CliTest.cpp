@@ -3,16 +3,8 @@
 // otherwise, so results do not depend on the machine's locale.
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <string_view>
@@ -21,7 +13,6 @@
 #include "tax/Irg2008.h"
 #include "tax/Money.h"
 #include "tests/cli/RunCli.h"
-#include "tests/support/TestLocale.h"
 #include "tests/support/WorkedExamples.h"
 
 namespace {
