@@ -175,7 +175,7 @@ int CsvRun::File(std::string_view argument) {
     char delimiter = s_.delimiter;
     if (delimiter == 0) {
         delimiter = DetectDelimiter(start, separator_);
-        if (delimiter != 0 && delimiter == separator_) {
+        if (delimiter == separator_) { // never 0, unlike an undecided delimiter
             err_.Flush();
             Say(std::string(kProgram) + ": " +
                 Format(_("%s: cannot tell the delimiter: '%c' is also the decimal separator; "
