@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 
 #include "cli/CsvReader.h"
 #include "cli/Escape.h"
@@ -21,10 +20,12 @@ namespace cli {
 
 namespace {
 
+// Sums of ten-thousandths: 128 bits hold any total of 64-bit amounts.
+__extension__ typedef __int128 TWide;
 __extension__ typedef unsigned __int128 TUWide;
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-constexpr std::size_t kMaxRecordBytes = std::size_t{8} << 20;
+constexpr CsvReader::Limits kLimits{};
 
 // Standard input or a file; what is computed so far goes out before each
 // read, so a pipe that waits for input sees the rows already done.
@@ -41,13 +42,6 @@ private:
     Sink& out_;
 };
 
-// A field number from 1, or nothing for a header name.
-std::optional<std::size_t> FieldNumber(const std::string& wanted) {
-    if (wanted.empty() || wanted.size() > 9 || wanted.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    return static_cast<std::size_t>(std::stoul(wanted));
-}
-
 std::string_view TrimSpaces(std::string_view s) {
     while (!s.empty() && s.front() == ' ')
         s.remove_prefix(1);
@@ -58,7 +52,52 @@ std::string_view TrimSpaces(std::string_view s) {
 
 bool IsBlank(const CsvRecord& record) { return !record.tooLong && !record.unterminated && record.raw.empty(); }
 
-bool Add(TWide& sum, TWide value) { return !__builtin_add_overflow(sum, value, &sum); }
+// The tax rounded to `decimals` decimals (0 to 4), halves away from zero.
+long long RoundMoney(long long value, int decimals) {
+    static constexpr long long kUnit[] = {10000, 1000, 100, 10};
+    if (decimals < 0 || decimals >= 4)
+        return value;
+    const long long unit = kUnit[decimals];
+    long long whole = value / unit;
+    const long long rest = value % unit;
+    if (2 * (rest < 0 ? -rest : rest) >= unit)
+        whole += value < 0 ? -1 : 1;
+    return whole * unit;
+}
+
+// Text of a sum of ten-thousandths, in the result form of the amounts.
+std::string WideMoneyToText(TWide value, char separator) {
+    if (value == 0)
+        return "0";
+    const bool negative = value < 0;
+    TUWide magnitude = negative ? static_cast<TUWide>(0) - static_cast<TUWide>(value)
+                                           : static_cast<TUWide>(value);
+    auto fraction = static_cast<unsigned>(magnitude % 10000);
+    magnitude /= 10000;
+    char digits[48];
+    char* p = digits + sizeof digits;
+    do {
+        *--p = static_cast<char>('0' + static_cast<unsigned>(magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    std::string text;
+    if (negative)
+        text += '-';
+    text.append(p, digits + sizeof digits);
+    if (fraction != 0) {
+        char four[4];
+        for (int i = 3; i >= 0; --i) {
+            four[i] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        std::size_t n = 4;
+        while (four[n - 1] == '0')
+            --n;
+        text += separator;
+        text.append(four, n);
+    }
+    return text;
+}
 
 struct ColumnChoice {
     std::size_t index = 0;
@@ -67,7 +106,8 @@ struct ColumnChoice {
 
 class CsvRun {
 public:
-    explicit CsvRun(const CsvSettings& settings) : s_(settings), compute_(!settings.check) {}
+    CsvRun(const Options& options, char separator)
+        : s_(options), separator_(separator), compute_(!options.check) {}
 
     // The status of one file: 0, or 2 or 3 when the run must say so.
     int File(std::string_view argument);
@@ -83,10 +123,11 @@ private:
     void Differ(const CsvRecord& record, tax::TMoney amount, tax::TMoney recorded, tax::TMoney computed);
     void AppendMoney(std::string& out, tax::TMoney value) const {
         char text[tax::kMaxMoneyTextLength];
-        out.append(text, tax::MoneyToChars(text, value, s_.separator));
+        out.append(text, tax::MoneyToChars(text, value, separator_));
     }
 
-    const CsvSettings& s_;
+    const Options& s_;
+    const char separator_;
     const bool compute_;
     Sink out_{STDOUT_FILENO, std::size_t{1} << 20};
     Sink err_{STDERR_FILENO, std::size_t{1} << 16};
@@ -97,8 +138,9 @@ private:
     bool reportStarted_ = false;
 
     std::uint64_t rows_ = 0, invalid_ = 0, agree_ = 0, differ_ = 0;
+    // No overflow check: a term is at most 2^63 in magnitude and fewer than
+    // 2^64 rows are counted, so a sum stays below 2^127.
     TWide totalAmount_ = 0, totalTax_ = 0;
-    bool totalsOverflow_ = false;
 };
 
 int CsvRun::File(std::string_view argument) {
@@ -127,13 +169,13 @@ int CsvRun::File(std::string_view argument) {
             if (compute_)
                 out_.Append(bytes);
         },
-        {std::size_t{1} << 20, kMaxRecordBytes});
+        kLimits);
     const std::string_view start = reader.Peek();
 
     char delimiter = s_.delimiter;
     if (delimiter == 0) {
-        delimiter = DetectDelimiter(start, s_.separator);
-        if (delimiter != 0 && delimiter == s_.separator) {
+        delimiter = DetectDelimiter(start, separator_);
+        if (delimiter == separator_) { // never 0, unlike an undecided delimiter
             err_.Flush();
             Say(std::string(kProgram) + ": " +
                 Format(_("%s: cannot tell the delimiter: '%c' is also the decimal separator; "
@@ -143,7 +185,7 @@ int CsvRun::File(std::string_view argument) {
             return kUsageError;
         }
         if (delimiter == 0) // one field per row
-            delimiter = s_.separator == ';' ? ',' : ';';
+            delimiter = separator_ == ';' ? ',' : ';';
     }
     reader.SetDelimiter(delimiter);
     delimiter_ = delimiter;
@@ -202,7 +244,7 @@ bool CsvRun::ResolveColumns(const CsvRecord& first, bool& header) {
             header = false;
             if (!first.tooLong && index < first.fields.size()) {
                 const std::string_view text = CsvReader::FieldText(first.raw, first.fields[index], fieldScratch_);
-                header = !ParseGroupedAmount(text, s_.separator, amountScratch_).ok() &&
+                header = !ParseGroupedAmount(text, separator_, amountScratch_).ok() &&
                          text.find_first_of("0123456789") == std::string_view::npos;
             }
         }
@@ -251,7 +293,7 @@ void CsvRun::Row(const CsvRecord& record) {
     tax::TMoney recorded = 0;
     bool valid = true;
     if (record.tooLong) {
-        Bad(record, nullptr, Format(_("longer than %zu bytes, not an amount"), kMaxRecordBytes));
+        Bad(record, nullptr, Format(_("longer than %zu bytes, not an amount"), kLimits.maxRecord));
         valid = false;
     } else if (record.unterminated) {
         Bad(record, nullptr, _("a quoted field is not closed at the end of the file"));
@@ -267,14 +309,15 @@ void CsvRun::Row(const CsvRecord& record) {
     tax::TMoney tax = 0;
     if (valid) {
         tax = tax::ComputeIrg2008(amount);
-        totalsOverflow_ = !Add(totalAmount_, amount) || !Add(totalTax_, tax) || totalsOverflow_;
+        totalAmount_ += amount;
+        totalTax_ += tax;
     }
     if (compute_) {
         out_.Append(record.raw);
         char* p = out_.Reserve(1 + tax::kMaxMoneyTextLength);
         *p++ = delimiter_;
         if (valid)
-            p = tax::MoneyToChars(p, tax, s_.separator);
+            p = tax::MoneyToChars(p, tax, separator_);
         out_.Commit(p);
         out_.Append(record.ending);
     } else if (valid) {
@@ -292,7 +335,7 @@ bool CsvRun::Amount(const CsvRecord& record, const ColumnChoice& column, tax::TM
         return false;
     }
     const std::string_view text = CsvReader::FieldText(record.raw, record.fields[column.index], fieldScratch_);
-    const tax::ParseResult parsed = ParseGroupedAmount(text, s_.separator, amountScratch_);
+    const tax::ParseResult parsed = ParseGroupedAmount(text, separator_, amountScratch_);
     if (!parsed.ok()) {
         Bad(record, &column, Escaped(tax::ConvertErrorMessage(text)));
         return false;
@@ -331,7 +374,7 @@ void CsvRun::Differ(const CsvRecord& record, tax::TMoney amount, tax::TMoney rec
     message_ += '\t';
     AppendMoney(message_, computed);
     message_ += '\t';
-    message_ += WideMoneyToText(static_cast<TWide>(recorded) - computed, s_.separator);
+    message_ += WideMoneyToText(static_cast<TWide>(recorded) - computed, separator_);
     message_ += '\n';
     out_.Append(message_);
 }
@@ -345,13 +388,10 @@ int CsvRun::Finish(int status) {
                               static_cast<unsigned long long>(differ_), static_cast<unsigned long long>(invalid_));
         }
         if (s_.totals) {
-            const std::string overflow = _("overflow");
             summary += Format(_("rows read: %llu\n"), static_cast<unsigned long long>(rows_));
             summary += Format(_("rows not valid: %llu\n"), static_cast<unsigned long long>(invalid_));
-            summary += Format(_("total taxable amount: %s\n"),
-                              totalsOverflow_ ? overflow.c_str() : WideMoneyToText(totalAmount_, s_.separator).c_str());
-            summary += Format(_("total I.R.G: %s\n"),
-                              totalsOverflow_ ? overflow.c_str() : WideMoneyToText(totalTax_, s_.separator).c_str());
+            summary += Format(_("total taxable amount: %s\n"), WideMoneyToText(totalAmount_, separator_).c_str());
+            summary += Format(_("total I.R.G: %s\n"), WideMoneyToText(totalTax_, separator_).c_str());
         }
         // Computed rows own standard output; the figures then go to standard error.
         if (compute_)
@@ -365,69 +405,16 @@ int CsvRun::Finish(int status) {
         return OutputFailed(out_.Error());
     if (status != kAllValid)
         return status;
-    if (totalsOverflow_ && s_.totals)
-        return kSomeInvalid;
     return invalid_ != 0 || differ_ != 0 ? kSomeInvalid : kAllValid;
 }
 
 } // namespace
 
-long long RoundMoney(long long value, int decimals) {
-    static constexpr long long kUnit[] = {10000, 1000, 100, 10};
-    if (decimals < 0 || decimals >= 4)
-        return value;
-    const long long unit = kUnit[decimals];
-    long long whole = value / unit;
-    const long long rest = value % unit;
-    if (2 * (rest < 0 ? -rest : rest) >= unit)
-        whole += value < 0 ? -1 : 1;
-    return whole * unit;
-}
-
-std::string WideMoneyToText(TWide value, char separator) {
-    if (value == 0)
-        return "0";
-    const bool negative = value < 0;
-    TUWide magnitude = negative ? static_cast<TUWide>(0) - static_cast<TUWide>(value)
-                                           : static_cast<TUWide>(value);
-    auto fraction = static_cast<unsigned>(magnitude % 10000);
-    magnitude /= 10000;
-    char digits[48];
-    char* p = digits + sizeof digits;
-    do {
-        *--p = static_cast<char>('0' + static_cast<unsigned>(magnitude % 10));
-        magnitude /= 10;
-    } while (magnitude != 0);
-    std::string text;
-    if (negative)
-        text += '-';
-    text.append(p, digits + sizeof digits);
-    if (fraction != 0) {
-        char four[4];
-        for (int i = 3; i >= 0; --i) {
-            four[i] = static_cast<char>('0' + fraction % 10);
-            fraction /= 10;
-        }
-        std::size_t n = 4;
-        while (four[n - 1] == '0')
-            --n;
-        text += separator;
-        text.append(four, n);
-    }
-    return text;
-}
-
-int RunCsv(const CsvSettings& settings, std::vector<std::string_view> files) {
-    for (const auto* wanted : {&settings.column, &settings.check}) {
-        if (*wanted && FieldNumber(**wanted) == std::size_t{0})
-            return UsageError(_("a column is a header name or a field number from 1"));
-        if (*wanted && !FieldNumber(**wanted) && settings.header == HeaderChoice::No)
-            return UsageError(Format(_("column '%s' is a name: the files need their header line"),
-                                     Escaped(**wanted).c_str()));
-    }
+int RunCsv(const Options& options, char separator) {
+    std::vector<std::string_view> files = options.operands;
     if (files.empty())
         files.push_back("-");
-    CsvRun run(settings);
+    CsvRun run(options, separator);
     int status = kAllValid;
     for (std::string_view file : files) {
         const int fileStatus = run.File(file);

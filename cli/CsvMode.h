@@ -1,35 +1,12 @@
 #pragma once
 // Payroll files: the I.R.G column of a delimited text file, computed or
 // checked against a recorded one.
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "cli/Options.h"
 
 namespace cli {
 
-// Sums of ten-thousandths: 128 bits hold any total of 64-bit amounts.
-__extension__ typedef __int128 TWide;
-
-struct CsvSettings {
-    char separator = '.';
-    std::optional<std::string> column;
-    char delimiter = 0; // 0: from each file's first line
-    HeaderChoice header = HeaderChoice::Detect;
-    std::optional<std::string> check; // reconcile instead of compute
-    int decimals = -1;
-    bool totals = false;
-};
-
-// Files in order; "-" (or no file at all) is standard input.
-int RunCsv(const CsvSettings& settings, std::vector<std::string_view> files);
-
-// The tax rounded to `decimals` decimals (0 to 4), halves away from zero.
-long long RoundMoney(long long value, int decimals);
-
-// Text of a sum of ten-thousandths, in the result form of the amounts.
-std::string WideMoneyToText(TWide value, char separator);
+// The files are options.operands, in order; "-" (or no file at all) is
+// standard input. separator is the decimal separator in effect.
+int RunCsv(const Options& options, char separator);
 
 } // namespace cli

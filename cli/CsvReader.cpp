@@ -149,7 +149,7 @@ bool CsvReader::Next(CsvRecord& record) {
         if (end_ - begin_ >= limits_.maxRecord) {
             // Too long to keep: hand over what is read, except a CR that may
             // start the line ending and the byte still being looked at.
-            std::size_t keep = std::min(scan, end_);
+            std::size_t keep = scan; // never past end_
             if (keep > begin_ && b[keep - 1] == '\r')
                 --keep;
             if (keep > begin_)

@@ -1,6 +1,5 @@
 #include "cli/GroupedAmount.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace cli {
@@ -24,10 +23,15 @@ tax::ParseResult Invalid() noexcept { return {0, tax::ParseStatus::Syntax, 0}; }
 
 } // namespace
 
-tax::ParseResult ParseGroupedAmount(std::string_view text, char separator, std::string& scratch) {
+tax::ParseResult ParsePlainAmount(std::string_view text, char separator) noexcept {
     if (std::memchr(text.data(), '\0', text.size()) != nullptr)
         return Invalid();
+    return tax::ParseMoney(text, separator);
+}
 
+// A NUL byte is never a grouping character: it reaches ParsePlainAmount
+// whichever way the text goes.
+tax::ParseResult ParseGroupedAmount(std::string_view text, char separator, std::string& scratch) {
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     const char* p = begin;
@@ -43,7 +47,7 @@ tax::ParseResult ParseGroupedAmount(std::string_view text, char separator, std::
     const char* const firstGroupEnd = p;
     const std::size_t mark = p != end && p != digits ? GroupingAt(p, end) : 0;
     if (mark == 0 || p + mark == end || !IsDigit(p[mark]))
-        return tax::ParseMoney(text, separator);
+        return ParsePlainAmount(text, separator);
 
     if (firstGroupEnd - digits > 3)
         return Invalid();
@@ -66,7 +70,7 @@ tax::ParseResult ParseGroupedAmount(std::string_view text, char separator, std::
     // grouping character left there (in the fraction, a second kind) is rejected
     // by it, and only trailing spaces pass.
     scratch.append(p, end);
-    const tax::ParseResult parsed = tax::ParseMoney(scratch, separator);
+    const tax::ParseResult parsed = ParsePlainAmount(scratch, separator);
     if (!parsed.ok())
         return Invalid();
     return parsed;

@@ -25,6 +25,10 @@
 
 namespace cli {
 
+// The window's grammar alone, on the whole text: a NUL byte (which would end
+// the window's reading early) makes a syntax error at 0.
+tax::ParseResult ParsePlainAmount(std::string_view text, char separator) noexcept;
+
 // scratch holds the ungrouped text when grouping had to be removed; it is
 // reused between calls so that a batch allocates nothing per row.
 tax::ParseResult ParseGroupedAmount(std::string_view text, char separator, std::string& scratch);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cli/Escape.h"
+#include "cli/GroupedAmount.h"
 #include "cli/Messages.h"
 #include "cli/Options.h"
 #include "cli/Report.h"
@@ -31,9 +32,7 @@ public:
 
     void Amount(std::string_view text) {
         ++line_;
-        // A NUL would end the window's reading early; in a file it is corruption.
-        const bool clean = std::memchr(text.data(), '\0', text.size()) == nullptr;
-        const tax::ParseResult parsed = clean ? tax::ParseMoney(text, separator_) : tax::ParseResult{0, tax::ParseStatus::Syntax, 0};
+        const tax::ParseResult parsed = ParsePlainAmount(text, separator_);
         char* p = out_.Reserve(kMaxRecord);
         if (parsed.ok()) {
             const tax::TMoney tax = tax::ComputeIrg2008(parsed.value);
@@ -45,7 +44,8 @@ public:
         } else {
             Invalid(p);
             Prefix();
-            message_ = Escaped(tax::ConvertErrorMessage(text));
+            message_.clear();
+            AppendEscaped(message_, tax::ConvertErrorMessage(text));
             message_ += ".\n";
             err_.Append(message_);
         }
@@ -142,7 +142,8 @@ int RunLines(char separator, bool withAmount) {
                     begin = 0;
                     end = partial;
                 }
-                if (capacity - end < capacity / 2) {
+                // At the cap the buffer already holds any line within the limit.
+                if (capacity - end < capacity / 2 && capacity < kMaxLineBytes + kBlock) {
                     const std::size_t larger = std::min(2 * capacity, kMaxLineBytes + kBlock);
                     std::unique_ptr<char[]> grown(new char[larger]);
                     std::memcpy(grown.get(), buffer.get(), end);

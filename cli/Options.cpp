@@ -8,13 +8,20 @@ namespace cli {
 
 namespace {
 
-// The value of "--name VALUE" or "--name=VALUE"; nothing when arg is not that option.
+// An option that takes a value ("--name VALUE" or "--name=VALUE"), and where
+// that value is stored.
 struct Valued {
     std::string_view name;
     std::optional<std::string_view>* value;
 };
 
 } // namespace
+
+std::optional<std::size_t> FieldNumber(const std::string& wanted) {
+    if (wanted.empty() || wanted.size() > 9 || wanted.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return static_cast<std::size_t>(std::stoul(wanted));
+}
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& problem) {
     Options o;
@@ -143,6 +150,25 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& problem)
             return std::nullopt;
         }
         o.decimals = (*decimals)[0] - '0';
+    }
+    // Checked last: a clash with the locale's separator, then the columns'
+    // form, come after every other mistake.
+    if (delimiter && !o.separator && o.delimiter == rtl::DecimalSeparator()) {
+        problem = _("the delimiter and the decimal separator must differ");
+        return std::nullopt;
+    }
+    for (const auto* wanted : {&o.column, &o.check}) {
+        if (!*wanted)
+            continue;
+        const auto number = FieldNumber(**wanted);
+        if (number == std::size_t{0}) {
+            problem = _("a column is a header name or a field number from 1");
+            return std::nullopt;
+        }
+        if (!number && o.header == HeaderChoice::No) {
+            problem = Format(_("column '%s' is a name: the files need their header line"), Escaped(**wanted).c_str());
+            return std::nullopt;
+        }
     }
     return o;
 }

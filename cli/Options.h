@@ -41,6 +41,10 @@ struct Options {
     std::vector<std::string_view> operands;
 };
 
+// A column given as a field number from 1 ("0" gives 0), or nothing for a
+// header name.
+std::optional<std::size_t> FieldNumber(const std::string& wanted);
+
 // Reads argv; on a usage error returns nothing and sets problem (translated).
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& problem);
 

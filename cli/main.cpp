@@ -99,19 +99,8 @@ int Main(int argc, char** argv) {
     }
     const char separator = options->separator.value_or(rtl::DecimalSeparator());
 
-    if (options->csv) {
-        if (options->delimiter != 0 && options->delimiter == separator)
-            return UsageError(_("the delimiter and the decimal separator must differ"));
-        CsvSettings settings;
-        settings.separator = separator;
-        settings.column = options->column;
-        settings.delimiter = options->delimiter;
-        settings.header = options->header;
-        settings.check = options->check;
-        settings.decimals = options->decimals;
-        settings.totals = options->totals;
-        return RunCsv(settings, options->operands);
-    }
+    if (options->csv)
+        return RunCsv(*options, separator);
     if (options->operands.empty())
         return RunLines(separator, options->withAmount);
     return RunAmounts(options->operands, separator, options->withAmount);

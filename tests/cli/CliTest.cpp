@@ -3,16 +3,8 @@
 // otherwise, so results do not depend on the machine's locale.
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <string_view>
@@ -21,7 +13,6 @@
 #include "tax/Irg2008.h"
 #include "tax/Money.h"
 #include "tests/cli/RunCli.h"
-#include "tests/support/TestLocale.h"
 #include "tests/support/WorkedExamples.h"
 
 namespace {
@@ -185,11 +176,11 @@ TEST(Cli, SeparatorComesFromTheLocale) {
     EXPECT_EQ(c.err, Message(2, "1500,5"));
 
     // A French locale built into a private directory: its radix is the comma.
-    const auto dir = std::filesystem::path(IRG2008_CLI_TEST_DIR) / "locales";
-    if (!support::BuildTestLocale(dir, "fr_FR"))
+    const std::string dir = clitest::FrenchLocaleDir();
+    if (dir.empty())
         GTEST_SKIP() << "localedef could not build fr_FR.UTF-8 (package 'locales')";
     const Outcome fr = RunCli({"--with-amount", "45000,55", "45000.55"}, {},
-                          {"LOCPATH=" + dir.string(), "LC_ALL=fr_FR.UTF-8"});
+                          {"LOCPATH=" + dir, "LC_ALL=fr_FR.UTF-8"});
     EXPECT_EQ(fr.out, "45000,55\t7000,165\n\t\n");
     EXPECT_EQ(fr.err, Message(2, "45000.55"));
     EXPECT_EQ(fr.status, 1);

@@ -2,11 +2,6 @@
 // Runs have LC_ALL=C unless a test says otherwise.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
