@@ -1,8 +1,9 @@
 #pragma once
 // The two ways to carry out the extended steps, behind one interface, so that
-// the amount conversion and the scale are written once: the x87 unit itself,
-// and the same operations in software. Both give the same values and the same
-// overflow and invalid-operation flags.
+// the amount conversion is written once: the x87 unit itself, and the same
+// operations in software. Both give the same values and the same overflow and
+// invalid-operation flags. The scale uses the unit's way here; in software it
+// has its own integer steps.
 #include <cfloat>
 #include <cstdint>
 
@@ -22,12 +23,10 @@ public:
 
     [[gnu::always_inline]] Value FromInt64(std::int64_t v) const noexcept { return soft::FromInt64(v); }
     [[gnu::always_inline]] Value FromUInt64(std::uint64_t v) const noexcept { return soft::FromUInt64(v); }
-    [[gnu::always_inline]] Value FromDouble(double v) const noexcept { return soft::FromDouble(v); }
     [[gnu::always_inline]] Value Multiply(Value a, Value b) noexcept { return soft::Multiply(a, b, flags_); }
     [[gnu::always_inline]] Value Divide(Value a, Value b) noexcept { return soft::Divide(a, b, flags_); }
     [[gnu::always_inline]] Value Add(Value a, Value b) noexcept { return soft::Add(a, b, flags_); }
     Value Negate(Value v) const noexcept { return soft::Negate(v); }
-    [[gnu::always_inline]] double ToDouble(Value v) noexcept { return soft::ToDouble(v, flags_); }
     [[gnu::always_inline]] std::int64_t ToInt64(Value v) noexcept { return soft::ToInt64(v, flags_); }
     unsigned Raised() const noexcept { return flags_; }
 
@@ -76,7 +75,6 @@ public:
 #endif
     }
     std::int64_t ToInt64(Value v) const noexcept { return rtl::x87::ToInt64(v); }
-    unsigned Raised() const noexcept { return rtl::x87::Flags(); }
 };
 
 // The same under the amount conversion's own control word, giving the caller

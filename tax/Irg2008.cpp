@@ -10,26 +10,23 @@ namespace tax {
 
 namespace {
 
-// The rates and the scale factor in the value type of each arithmetic.
-template <class Arithmetic>
-struct ScaleConstants {
-    static constexpr auto kRates = [] {
-        std::array<typename Arithmetic::Value, IrgBrackets2008.size()> r{};
-        for (std::size_t i = 0; i < r.size(); ++i)
-            r[i] = Arithmetic::Constant(IrgBrackets2008[i].rate);
-        return r;
-    }();
-    static constexpr auto kTenThousand = Arithmetic::Constant(detail::kPow10[kMoneyDecimals]);
-};
+#if RTL_HAVE_X87
+// The rates and the scale factor as the unit's values.
+constexpr auto kX87Rates = [] {
+    std::array<long double, IrgBrackets2008.size()> r{};
+    for (std::size_t i = 0; i < r.size(); ++i)
+        r[i] = detail::X87Arithmetic::Constant(IrgBrackets2008[i].rate);
+    return r;
+}();
+constexpr long double kX87TenThousand = detail::X87Arithmetic::Constant(detail::kPow10[kMoneyDecimals]);
 
-// Runs under the process's control word: 64-bit significand, round to nearest.
-template <class Arithmetic>
-TMoney Compute(TMoney amount) noexcept {
-    using C = ScaleConstants<Arithmetic>;
-    Arithmetic a;
+// The steps on the x87 unit, under the process's control word: 64-bit
+// significand, round to nearest.
+TMoney ComputeX87(TMoney amount) noexcept {
+    detail::X87Arithmetic a;
     // 1. Working amount: divided in extended (rounded to 64 bits), then stored
     //    as a double (rounded again, to 53 bits).
-    const double x = a.ToDouble(a.Divide(a.FromInt64(amount), C::kTenThousand));
+    const double x = a.ToDouble(a.Divide(a.FromInt64(amount), kX87TenThousand));
 
     // 2. The bracket; bounds belong to the bracket below them, and the last
     //    one has no upper bound.
@@ -43,16 +40,17 @@ TMoney Compute(TMoney amount) noexcept {
     // 3. Excess over the lower bound, as a double (exact).
     const double d = x - bracket.lower;
     // 4. Product in extended, rounded to 64 bits.
-    const auto p = a.Multiply(C::kRates[i], a.FromDouble(d));
+    const long double p = a.Multiply(kX87Rates[i], a.FromDouble(d));
     // 5. Sum in extended, rounded to 64 bits; the first bracket has no base.
-    const auto s = bracket.base == 0.0 ? p : a.Add(p, a.FromDouble(bracket.base));
+    const long double s = bracket.base == 0.0 ? p : a.Add(p, a.FromDouble(bracket.base));
     // 6. The tax as a double.
     const double y = a.ToDouble(s);
     // 7. Back to ten-thousandths (exact: 53 + 10 bits).
-    const auto t = a.Multiply(a.FromDouble(y), C::kTenThousand);
+    const long double t = a.Multiply(a.FromDouble(y), kX87TenThousand);
     // 8. To the count, nearest, ties to even.
     return a.ToInt64(t);
 }
+#endif
 
 // A 64-bit significand rounded to 53 bits, to nearest, ties to even, as the
 // integer of its top 53 bits (2^53 when the rounding carries): adding just
@@ -210,7 +208,7 @@ TMoney ComputeSoft(TMoney amount) noexcept {
 
 TMoney ComputeIrg2008(TMoney amount) noexcept {
 #if IRG_SELECTED_X87
-    return Compute<detail::X87Arithmetic>(amount);
+    return ComputeX87(amount);
 #else
     return ComputeSoft(amount);
 #endif
@@ -219,7 +217,7 @@ TMoney ComputeIrg2008(TMoney amount) noexcept {
 TMoney soft::ComputeIrg2008(TMoney amount) noexcept { return ComputeSoft(amount); }
 
 #if RTL_HAVE_X87
-TMoney x87::ComputeIrg2008(TMoney amount) noexcept { return Compute<detail::X87Arithmetic>(amount); }
+TMoney x87::ComputeIrg2008(TMoney amount) noexcept { return ComputeX87(amount); }
 #endif
 
 } // namespace tax

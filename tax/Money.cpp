@@ -163,10 +163,9 @@ private:
 }
 
 inline ParseResult Counted(bool negative, std::uint64_t magnitude) noexcept {
-    constexpr std::uint64_t kLimit = std::uint64_t{1} << 63;
-    if (magnitude < kLimit)
+    if (magnitude < kLargestMagnitude)
         return {negative ? -static_cast<TMoney>(magnitude) : static_cast<TMoney>(magnitude), ParseStatus::Ok, 0};
-    if (negative && magnitude == kLimit)
+    if (negative && magnitude == kLargestMagnitude)
         return {std::numeric_limits<TMoney>::min(), ParseStatus::Ok, 0};
     return {0, ParseStatus::OutOfRange, 0};
 }
@@ -192,7 +191,6 @@ struct Powers {
     static constexpr auto kBy1 = detail::Constants<Arithmetic>(detail::kPow10);
     static constexpr auto kBy32 = detail::Constants<Arithmetic>(detail::kPow10By32);
     static constexpr auto kBy512 = detail::Constants<Arithmetic>(detail::kPow10By512);
-    static constexpr auto kTen = Arithmetic::Constant(detail::kPow10[1]);
 };
 
 // Every step rounded to 64 significant bits: the digits past 2^64, the
@@ -205,7 +203,7 @@ ParseResult ExtendedPath(const TAmountParts& parts) noexcept {
     for (const char c : parts.rest) {
         if (!IsDigit(c))
             continue; // the separator
-        value = a.Multiply(value, P::kTen);
+        value = a.Multiply(value, P::kBy1[1]);
         value = a.Add(value, a.FromInt64(c - '0'));
     }
     if (parts.scale <= kZeroScale) {
@@ -253,16 +251,6 @@ ParseResult Parse(std::string_view text, char separator) noexcept {
 
 } // namespace
 
-#if IRG_SELECTED_X87
-ParseResult ParseMoney(std::string_view text, char separator) noexcept {
-    return Parse<detail::X87ScopedArithmetic>(text, separator);
-}
-#else
-ParseResult ParseMoney(std::string_view text, char separator) noexcept {
-    return Parse<tax::detail::SoftArithmetic>(text, separator);
-}
-#endif
-
 ParseResult soft::ParseMoney(std::string_view text, char separator) noexcept {
     return Parse<tax::detail::SoftArithmetic>(text, separator);
 }
@@ -271,6 +259,14 @@ ParseResult x87::ParseMoney(std::string_view text, char separator) noexcept {
     return Parse<detail::X87ScopedArithmetic>(text, separator);
 }
 #endif
+
+ParseResult ParseMoney(std::string_view text, char separator) noexcept {
+#if IRG_SELECTED_X87
+    return x87::ParseMoney(text, separator);
+#else
+    return soft::ParseMoney(text, separator);
+#endif
+}
 
 std::string ConvertErrorMessage(std::string_view text) {
     static constexpr std::string_view kTail = "' n'est pas une valeur en virgule flottante correcte";
