@@ -58,7 +58,7 @@ std::vector<RefRecord> ReferenceParse(std::string_view in, char delimiter) {
         r.line = line;
         const std::size_t start = i;
         std::string field;
-        bool atStart = true, inQuotes = false, ended = false;
+        bool atStart = true, inQuotes = false;
         while (i < in.size()) {
             const char c = in[i];
             if (inQuotes) {
@@ -81,7 +81,6 @@ std::vector<RefRecord> ReferenceParse(std::string_view in, char delimiter) {
                     field.pop_back();
                 ++line;
                 ++i;
-                ended = true;
                 break;
             }
             if (c == delimiter) {
@@ -98,7 +97,6 @@ std::vector<RefRecord> ReferenceParse(std::string_view in, char delimiter) {
             atStart = false;
             ++i;
         }
-        (void)ended;
         r.fields.push_back(field);
         r.unterminated = inQuotes;
         r.bytes = i - start;

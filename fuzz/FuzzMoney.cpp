@@ -275,11 +275,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 0; i < 8; ++i)
             bits = bits << 8 | data[i];
         const auto count = static_cast<tax::TMoney>(bits);
-        if (tax::soft::ComputeIrg2008(count) != tax::x87::ComputeIrg2008(count)) {
-            std::fprintf(stderr, "FAILED: the software path and the x87 unit disagree on the tax of %lld\n",
-                         static_cast<long long>(count));
-            std::abort();
-        }
+        if (tax::soft::ComputeIrg2008(count) != tax::x87::ComputeIrg2008(count))
+            Fail("the software path and the x87 unit disagree on the tax of the count in the first eight bytes",
+                 text.substr(0, 8), '.');
     }
 #endif
     return 0;

@@ -399,9 +399,7 @@ TEST(ParseMoney, TheSoftwarePathAgreesWithTheUnitOnRandomTexts) {
     for (const long n : byStatus)
         EXPECT_GT(n, 1000); // the texts reach every outcome
 }
-#endif
 
-#if RTL_HAVE_X87
 // The caller's control word and sticky flags survive every call.
 TEST(ParseMoney, LeavesTheCallersFloatingPointStateAlone) {
     const std::uint16_t saved = rtl::x87::ControlWord();
