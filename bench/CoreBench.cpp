@@ -154,30 +154,19 @@ void BM_snprintf_4Lf(benchmark::State& state) {
 }
 BENCHMARK(BM_snprintf_4Lf);
 
-void BM_ComputeIrg2008(benchmark::State& state) {
-    const auto& counts = Counts();
-    std::size_t i = 0;
-    rtl::x87::Initialise(); // the word the program runs under
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(tax::ComputeIrg2008(counts[i]));
-        i = (i + 1) & (counts.size() - 1);
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_ComputeIrg2008);
-
-// The two ways of the extended steps side by side, whichever the programs use.
+// The scale as the programs use it, and its two ways side by side.
 template <tax::TMoney (*Compute)(tax::TMoney)>
 void BM_ComputeWay(benchmark::State& state) {
     const auto& counts = Counts();
     std::size_t i = 0;
-    rtl::x87::Initialise();
+    rtl::x87::Initialise(); // the word the program runs under
     for (auto _ : state) {
         benchmark::DoNotOptimize(Compute(counts[i]));
         i = (i + 1) & (counts.size() - 1);
     }
     state.SetItemsProcessed(state.iterations());
 }
+BENCHMARK(BM_ComputeWay<tax::ComputeIrg2008>)->Name("BM_ComputeIrg2008");
 BENCHMARK(BM_ComputeWay<tax::soft::ComputeIrg2008>)->Name("BM_ComputeIrg2008/soft");
 #if RTL_HAVE_X87
 BENCHMARK(BM_ComputeWay<tax::x87::ComputeIrg2008>)->Name("BM_ComputeIrg2008/x87");

@@ -6,6 +6,7 @@
 #   bash bench/cli-throughput.sh [CLI] [ROUNDS] [LINES]
 #   CLI defaults to build/default/cli/irg2008-cli; ROUNDS to 5; LINES to 10000000.
 set -euo pipefail
+source "$(dirname "$0")/common.sh"
 
 cli=${1:-build/default/cli/irg2008-cli}
 rounds=${2:-5}
@@ -17,19 +18,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 file=$work/amounts.txt
 
-# Amounts 1 000 to 2 000 000: 60 % with centimes, 30 % whole, 10 % with four
-# decimals. The generator is the Park-Miller one (exact in any awk's doubles),
-# seeded with 2008, so every run and every awk writes the same file.
-awk -v n="$lines" 'BEGIN {
-    s = 2008
-    for (i = 0; i < n; i++) {
-        s = (s * 16807) % 2147483647; whole = 1000 + s % 1999000
-        s = (s * 16807) % 2147483647; kind = s % 10
-        if (kind < 6)       { s = (s * 16807) % 2147483647; printf "%d.%02d\n", whole, s % 100 }
-        else if (kind == 9) { s = (s * 16807) % 2147483647; printf "%d.%04d\n", whole, s % 10000 }
-        else                  printf "%d\n", whole
-    }
-}' > "$file"
+payroll_amounts "$lines" > "$file"
 echo "file: $lines lines, $(stat -c %s "$file") bytes; awk is $awk_path"
 
 # Warm the page cache and check that every line is an amount.
@@ -44,7 +33,6 @@ seconds() { # command... : elapsed seconds of one run
 }
 run_cli() { LC_ALL=C "$cli" < "$file" > /dev/null; }
 run_awk() { LC_ALL=C awk '{ print $1 * 0.2 }' "$file" > /dev/null; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 cli_times=() awk_times=()
 for ((r = 1; r <= rounds; r++)); do

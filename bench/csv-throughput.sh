@@ -9,6 +9,7 @@
 #   bash bench/csv-throughput.sh [CLI] [ROUNDS] [ROWS]
 #   CLI defaults to build/default/cli/irg2008-cli; ROUNDS to 3; ROWS to 10000000.
 set -euo pipefail
+source "$(dirname "$0")/common.sh"
 
 cli=${1:-build/default/cli/irg2008-cli}
 rounds=${2:-3}
@@ -21,18 +22,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 file=$work/paie.csv
 
-# Amounts 1 000 to 2 000 000 as in cli-throughput.sh (Park-Miller, seed 2008);
+# The amounts of common.sh, with an id and a name;
 # the recorded tax is the tool's own, one row in a thousand made wrong.
-awk -v n="$rows" 'BEGIN {
-    s = 2008
-    for (i = 1; i <= n; i++) {
-        s = (s * 16807) % 2147483647; whole = 1000 + s % 1999000
-        s = (s * 16807) % 2147483647; kind = s % 10
-        if (kind < 6)       { s = (s * 16807) % 2147483647; printf "%d;Employe %d;%d.%02d\n", i, i, whole, s % 100 }
-        else if (kind == 9) { s = (s * 16807) % 2147483647; printf "%d;Employe %d;%d.%04d\n", i, i, whole, s % 10000 }
-        else                  printf "%d;Employe %d;%d\n", i, i, whole
-    }
-}' > "$work/rows"
+payroll_amounts "$rows" | awk '{ print NR ";Employe " NR ";" $0 }' > "$work/rows"
 cut -d';' -f3 "$work/rows" | LC_ALL=C "$cli" --separator . > "$work/taxes"
 {
     echo "id;name;amount;irg"
@@ -55,7 +47,6 @@ measure() { # name : prints "elapsed cpu maxrss_kb"
     /usr/bin/time -f '%e %U %S %M' -o "$work/time" bash -c "$(declare -f "$1"); cli='$cli' file='$file' work='$work' $1"
     awk '{ printf "%s %.2f %s\n", $1, $2 + $3, $4 }' "$work/time"
 }
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 declare -A times cpus rss
 for ((r = 1; r <= rounds; r++)); do
