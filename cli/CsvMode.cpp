@@ -1,18 +1,22 @@
 #include "cli/CsvMode.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 
 #include "cli/CsvReader.h"
+#include "cli/Encoding.h"
 #include "cli/Escape.h"
 #include "cli/GroupedAmount.h"
 #include "cli/Messages.h"
 #include "cli/Report.h"
 #include "cli/Sink.h"
+#include "rtl/DecimalSeparator.h"
 #include "tax/Irg2008.h"
 #include "tax/Money.h"
 
@@ -26,6 +30,10 @@ __extension__ typedef unsigned __int128 TUWide;
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr CsvReader::Limits kLimits{};
+// What a file's encoding, delimiter, header and decimal separator are decided
+// from: standard input cannot be read twice, so the decision is made on this
+// much of the start, before any output, and holds for the whole file.
+constexpr std::size_t kLookAhead = std::size_t{64} << 10;
 
 // Standard input or a file; what is computed so far goes out before each
 // read, so a pipe that waits for input sees the rows already done.
@@ -42,6 +50,21 @@ private:
     Sink& out_;
 };
 
+// The look-ahead, read again to decide before anything is written.
+class TextSource : public ByteSource {
+public:
+    explicit TextSource(std::string_view text) : text_(text) {}
+    long Read(char* buffer, std::size_t size) override {
+        const std::size_t n = std::min(size, text_.size());
+        std::copy_n(text_.data(), n, buffer);
+        text_.remove_prefix(n);
+        return static_cast<long>(n);
+    }
+
+private:
+    std::string_view text_;
+};
+
 std::string_view TrimSpaces(std::string_view s) {
     while (!s.empty() && s.front() == ' ')
         s.remove_prefix(1);
@@ -51,6 +74,15 @@ std::string_view TrimSpaces(std::string_view s) {
 }
 
 bool IsBlank(const CsvRecord& record) { return !record.tooLong && !record.unterminated && record.raw.empty(); }
+
+bool HasDigit(std::string_view s) { return s.find_first_of("0123456789") != std::string_view::npos; }
+
+bool SameLetters(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
 
 // The tax rounded to `decimals` decimals (0 to 4), halves away from zero.
 long long RoundMoney(long long value, int decimals) {
@@ -65,13 +97,13 @@ long long RoundMoney(long long value, int decimals) {
     return whole * unit;
 }
 
-// Text of a sum of ten-thousandths, in the result form of the amounts.
-std::string WideMoneyToText(TWide value, char separator) {
-    if (value == 0)
-        return "0";
+// Text of a count of ten-thousandths (64 or 128 bits): the integer part
+// grouped by three with `grouping` when there is one, then the separator and
+// exactly `decimals` decimals, or, with decimals < 0, up to four without
+// trailing zeros.
+std::string MoneyText(TWide value, char separator, std::string_view grouping = {}, int decimals = -1) {
     const bool negative = value < 0;
-    TUWide magnitude = negative ? static_cast<TUWide>(0) - static_cast<TUWide>(value)
-                                           : static_cast<TUWide>(value);
+    TUWide magnitude = negative ? static_cast<TUWide>(0) - static_cast<TUWide>(value) : static_cast<TUWide>(value);
     auto fraction = static_cast<unsigned>(magnitude % 10000);
     magnitude /= 10000;
     char digits[48];
@@ -80,208 +112,521 @@ std::string WideMoneyToText(TWide value, char separator) {
         *--p = static_cast<char>('0' + static_cast<unsigned>(magnitude % 10));
         magnitude /= 10;
     } while (magnitude != 0);
+    const std::string_view whole(p, static_cast<std::size_t>(digits + sizeof digits - p));
     std::string text;
-    if (negative)
+    if (negative && (value <= -10000 || fraction != 0 || decimals < 0))
         text += '-';
-    text.append(p, digits + sizeof digits);
-    if (fraction != 0) {
-        char four[4];
-        for (int i = 3; i >= 0; --i) {
-            four[i] = static_cast<char>('0' + fraction % 10);
-            fraction /= 10;
-        }
-        std::size_t n = 4;
-        while (four[n - 1] == '0')
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (i != 0 && !grouping.empty() && (whole.size() - i) % 3 == 0)
+            text += grouping;
+        text += whole[i];
+    }
+    char four[4];
+    for (int i = 3; i >= 0; --i) {
+        four[i] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    std::size_t n = decimals >= 0 ? static_cast<std::size_t>(decimals) : 4;
+    if (decimals < 0)
+        while (n != 0 && four[n - 1] == '0')
             --n;
+    if (n != 0) {
         text += separator;
         text.append(four, n);
     }
+    if (text == "-0")
+        text = "0";
     return text;
+}
+
+// A field of a delimited line, in quotes when it holds the delimiter, a quote
+// or a line break.
+void AppendField(std::string& out, std::string_view text, char delimiter) {
+    if (text.find_first_of(std::string{delimiter, '"', '\n', '\r'}) == std::string_view::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (const char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
 }
 
 struct ColumnChoice {
     std::size_t index = 0;
-    std::string name; // from the header line, for messages
+    std::string name; // from the header line, as UTF-8, for messages
+};
+
+// One input and what its start tells; all inputs are looked at before any
+// output, so that a usage error writes nothing and several files can be
+// checked against the first.
+struct Input {
+    std::string display; // the file's name in messages, UTF-8
+    int fd = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool regular = false;
+    std::unique_ptr<FdSource> source;
+    std::unique_ptr<CsvReader> reader;
+
+    Encoding encoding = Encoding::Utf8;
+    char delimiter = ';';
+    bool header = false;
+    std::string headerRaw;       // the header line's bytes
+    std::size_t fieldCount = 0;  // fields of the header line, or of the first row
+    char separator = '.';
+    bool separatorFound = false; // from the file's amounts, or given
+    std::string grouping;        // of the file's amounts, in its encoding
+    std::string ending = "\n";   // the file's first line ending
+    ColumnChoice amount, recorded;
+    std::string addedName;       // the computed column's header name, in the file's encoding
+
+    ~Input() {
+        if (fd > STDIN_FILENO)
+            ::close(fd);
+    }
 };
 
 class CsvRun {
 public:
-    CsvRun(const Options& options, char separator)
-        : s_(options), separator_(separator), compute_(!options.check) {}
+    CsvRun(const Options& options) : s_(options), compute_(!options.check) {}
 
-    // The status of one file: 0, or 2 or 3 when the run must say so.
-    int File(std::string_view argument);
-    int Finish(int status);
-    bool OutputBroken() const { return out_.Failed(); }
+    int Run(const std::vector<std::string_view>& files);
 
 private:
-    bool ResolveColumns(const CsvRecord& first, bool& header);
-    bool Resolve(const std::string& wanted, const CsvRecord& first, bool header, ColumnChoice& choice);
+    int Open(std::string_view argument, Input& in);
+    int Look(Input& in);
+    bool ResolveColumns(Input& in, const std::vector<CsvRecord>& records);
+    bool Resolve(const std::string& wanted, Input& in, const CsvRecord& first, ColumnChoice& choice);
+    void FindSeparator(Input& in, const std::vector<CsvRecord>& records, std::size_t from);
+    int Consistent(const Input& first, const Input& other);
+    int Stream(Input& in, bool first, bool last);
     void Row(const CsvRecord& record);
-    bool Amount(const CsvRecord& record, const ColumnChoice& column, tax::TMoney& value);
+    bool Amount(const CsvRecord& record, const ColumnChoice& column, tax::TMoney& value, std::string_view& text);
     void Bad(const CsvRecord& record, const ColumnChoice* column, std::string_view reason);
-    void Differ(const CsvRecord& record, tax::TMoney amount, tax::TMoney recorded, tax::TMoney computed);
-    void AppendMoney(std::string& out, tax::TMoney value) const {
-        char text[tax::kMaxMoneyTextLength];
-        out.append(text, tax::MoneyToChars(text, value, separator_));
+    void ReportLine(const CsvRecord& record, std::string_view amount, std::string_view recorded,
+                    std::string_view computed, std::string_view difference, std::string_view reason);
+    void ReportText(std::string_view utf8);
+    void StartReport();
+    int Usage(const std::string& problem) {
+        err_.Flush();
+        return UsageError(problem);
     }
+    int Finish(int status);
 
     const Options& s_;
-    const char separator_;
     const bool compute_;
     Sink out_{STDOUT_FILENO, std::size_t{1} << 20};
     Sink err_{STDERR_FILENO, std::size_t{1} << 16};
-    std::string display_; // the file's name in messages
-    char delimiter_ = ';';
-    ColumnChoice amount_, recorded_;
-    std::string fieldScratch_, amountScratch_, message_;
+    const Input* in_ = nullptr; // the file being read
+    const Input* sheet_ = nullptr; // the first file: the output's form
+    std::string fieldScratch_, amountScratch_, message_, line_, amountCopy_, reason_;
     bool reportStarted_ = false;
+    bool errFailedOnFigures_ = false;
 
     std::uint64_t rows_ = 0, invalid_ = 0, agree_ = 0, differ_ = 0;
     // No overflow check: a term is at most 2^63 in magnitude and fewer than
     // 2^64 rows are counted, so a sum stays below 2^127.
-    TWide totalAmount_ = 0, totalTax_ = 0;
+    TWide totalAmount_ = 0, totalTax_ = 0, totalRounded_ = 0;
 };
 
-int CsvRun::File(std::string_view argument) {
+int CsvRun::Open(std::string_view argument, Input& in) {
     const bool standardInput = argument == "-";
-    display_ = standardInput ? std::string(_("(standard input)")) : Escaped(argument);
-    int fd = STDIN_FILENO;
+    in.display = standardInput ? std::string(_("(standard input)")) : Escaped(argument);
+    in.fd = STDIN_FILENO;
     if (!standardInput) {
-        fd = ::open(std::string(argument).c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
+        in.fd = ::open(std::string(argument).c_str(), O_RDONLY | O_CLOEXEC);
+        if (in.fd < 0) {
             err_.Flush();
-            return InputFailed(display_, errno);
+            return InputFailed(in.display, errno);
         }
     }
-    struct Closer {
-        int fd;
-        ~Closer() {
-            if (fd != STDIN_FILENO)
-                ::close(fd);
-        }
-    } closer{fd};
+    struct stat info;
+    if (::fstat(in.fd, &info) == 0) {
+        in.device = info.st_dev;
+        in.inode = info.st_ino;
+        in.regular = S_ISREG(info.st_mode);
+    }
+    return kAllValid;
+}
 
-    FdSource source(fd, out_);
-    CsvReader reader(
-        source,
+int CsvRun::Look(Input& in) {
+    in.source = std::make_unique<FdSource>(in.fd, out_);
+    in.reader = std::make_unique<CsvReader>(
+        *in.source,
         [this](std::string_view bytes) {
             if (compute_)
                 out_.Append(bytes);
         },
         kLimits);
-    const std::string_view start = reader.Peek();
-
-    char delimiter = s_.delimiter;
-    if (delimiter == 0) {
-        delimiter = DetectDelimiter(start, separator_);
-        if (delimiter == separator_) { // never 0, unlike an undecided delimiter
-            err_.Flush();
-            Say(std::string(kProgram) + ": " +
-                Format(_("%s: cannot tell the delimiter: '%c' is also the decimal separator; "
-                         "give --delimiter or --separator"),
-                       display_.c_str(), delimiter) +
-                "\n");
-            return kUsageError;
-        }
-        if (delimiter == 0) // one field per row
-            delimiter = separator_ == ';' ? ',' : ';';
-    }
-    reader.SetDelimiter(delimiter);
-    delimiter_ = delimiter;
-    if (compute_ && reader.HadBom())
-        out_.Append(kBom);
-
-    CsvRecord record;
-    bool more = reader.Next(record);
-    // Blank lines before the first row are kept and skipped.
-    for (; more && IsBlank(record); more = reader.Next(record)) {
-        if (compute_)
-            out_.Append(record.ending);
-    }
-    if (more) {
-        bool header = false;
-        if (!ResolveColumns(record, header))
-            return kUsageError;
-        reader.SetFieldLimit(std::max(amount_.index, compute_ ? 0 : recorded_.index) + 1);
-        if (!header) {
-            Row(record);
-        } else if (compute_) {
-            out_.Append(record.raw);
-            out_.Append(delimiter_);
-            out_.Append("IRG");
-            out_.Append(record.ending);
-        }
-        while (!out_.Failed() && reader.Next(record))
-            Row(record);
-    }
-    if (out_.Failed())
-        return kInputOutputError;
-    if (reader.ReadError() != 0) {
+    const std::string_view start = in.reader->Peek(kLookAhead);
+    const bool whole = in.reader->PeekedAll();
+    if (in.reader->ReadError() != 0) {
         err_.Flush();
-        return InputFailed(display_, reader.ReadError());
+        return InputFailed(in.display, in.reader->ReadError());
+    }
+    if (const char* utf16 = in.reader->HadBom() ? nullptr : Utf16Bom(start)) {
+        return Usage(Format(_("%s is %s text: save it as UTF-8 (\"CSV UTF-8\") or as Windows-1252 and run again"),
+                            in.display.c_str(), utf16));
+    }
+    if (s_.encoding)
+        in.encoding = *s_.encoding;
+    else if (in.reader->HadBom())
+        in.encoding = Encoding::Utf8;
+    else
+        in.encoding = DetectEncoding(start, whole).value_or(Encoding::Utf8);
+    const bool singleByte = IsSingleByte(in.encoding);
+
+    in.delimiter = s_.delimiter;
+    if (in.delimiter == 0) {
+        in.delimiter = DetectDelimiter(start, s_.separator.value_or(0), singleByte);
+        if (in.delimiter == 0) // one field per row
+            in.delimiter = ';';
+    }
+    in.reader->SetDelimiter(in.delimiter);
+
+    // The complete records of the look-ahead, read at once so that the
+    // records stay in place in the reader's buffer.
+    TextSource text(start);
+    CsvReader ahead(text, [](std::string_view) {}, {start.size() + 1, kLimits.maxRecord});
+    ahead.Peek(start.size() + 1);
+    ahead.SetDelimiter(in.delimiter);
+    std::vector<CsvRecord> records;
+    for (CsvRecord record; ahead.Next(record);) {
+        if (record.ending.empty() && !whole)
+            break;
+        records.push_back(record);
+    }
+    if (!ResolveColumns(in, records))
+        return kUsageError;
+    for (const auto& record : records) {
+        if (!record.ending.empty()) {
+            in.ending = std::string(record.ending);
+            break;
+        }
     }
     return kAllValid;
 }
 
-bool CsvRun::ResolveColumns(const CsvRecord& first, bool& header) {
-    const bool byName = (s_.column && !FieldNumber(*s_.column)) || (s_.check && !FieldNumber(*s_.check));
-    if (!s_.column && !first.tooLong && first.fields.size() > 1) {
-        err_.Flush();
-        UsageError(Format(_("%s: the rows have several fields: choose the amount with --column"), display_.c_str()));
+bool CsvRun::ResolveColumns(Input& in, const std::vector<CsvRecord>& records) {
+    const bool singleByte = IsSingleByte(in.encoding);
+    std::size_t firstIndex = 0;
+    while (firstIndex < records.size() && IsBlank(records[firstIndex]))
+        ++firstIndex;
+    in.amount = {};
+    in.recorded = {};
+    if (firstIndex == records.size()) {
+        // Nothing to look at (an empty file, or a first row longer than the
+        // look-ahead): the options alone decide.
+        in.header = s_.header == HeaderChoice::Yes ||
+                    (s_.header == HeaderChoice::Detect && ((s_.column && !FieldNumber(*s_.column)) ||
+                                                          (s_.check && !FieldNumber(*s_.check))));
+        in.separator = s_.separator.value_or(rtl::DecimalSeparator());
+        in.separatorFound = s_.separator.has_value();
+        if (s_.column && FieldNumber(*s_.column))
+            in.amount.index = *FieldNumber(*s_.column) - 1;
+        if (s_.check && FieldNumber(*s_.check))
+            in.recorded.index = *FieldNumber(*s_.check) - 1;
+        in.fieldCount = static_cast<std::size_t>(-1);
+        return true;
+    }
+    const CsvRecord& first = records[firstIndex];
+    std::size_t secondIndex = firstIndex + 1;
+    while (secondIndex < records.size() && IsBlank(records[secondIndex]))
+        ++secondIndex;
+    const CsvRecord* second = secondIndex < records.size() ? &records[secondIndex] : nullptr;
+
+    if (!s_.column && first.filledFields > 1) {
+        Usage(Format(_("%s: the rows have several fields: choose the amount with --column"), in.display.c_str()));
         return false;
     }
+    for (const auto* wanted : {&s_.column, &s_.check}) {
+        if (!*wanted)
+            continue;
+        const auto number = FieldNumber(**wanted);
+        if (number && *number > first.fields.size()) {
+            Usage(Format(_("%s: column %zu: the first line has %zu fields"), in.display.c_str(), *number,
+                         first.fields.size()));
+            return false;
+        }
+    }
+
+    auto field = [&](const CsvRecord& record, std::size_t index) -> std::string_view {
+        if (index >= record.fields.size())
+            return {};
+        return CsvReader::FieldText(record.raw, record.fields[index], fieldScratch_);
+    };
+    auto isAmount = [&](std::string_view t) {
+        if (s_.separator)
+            return ParseGroupedAmount(t, *s_.separator, amountScratch_, singleByte).ok();
+        return ParseGroupedAmount(t, '.', amountScratch_, singleByte).ok() ||
+               ParseGroupedAmount(t, ',', amountScratch_, singleByte).ok();
+    };
+
+    const bool byName = (s_.column && !FieldNumber(*s_.column)) || (s_.check && !FieldNumber(*s_.check));
     switch (s_.header) {
-    case HeaderChoice::Yes: header = true; break;
-    case HeaderChoice::No: header = false; break;
+    case HeaderChoice::Yes: in.header = true; break;
+    case HeaderChoice::No: in.header = false; break;
     case HeaderChoice::Detect:
         if (byName) {
-            header = true;
+            in.header = true;
         } else {
-            // A header's amount field is no amount and holds no digit ("Salaire");
-            // a bad first amount ("12a") is a row.
+            // The first line is the header when its amount field is not an
+            // amount and the next row's is one.
             const std::size_t index = s_.column ? *FieldNumber(*s_.column) - 1 : 0;
-            header = false;
-            if (!first.tooLong && index < first.fields.size()) {
-                const std::string_view text = CsvReader::FieldText(first.raw, first.fields[index], fieldScratch_);
-                header = !ParseGroupedAmount(text, separator_, amountScratch_).ok() &&
-                         text.find_first_of("0123456789") == std::string_view::npos;
+            const std::string firstText(field(first, index));
+            const bool firstAmount = isAmount(firstText);
+            const bool secondAmount = second != nullptr && isAmount(field(*second, index));
+            if (firstAmount) {
+                in.header = false;
+            } else if (secondAmount) {
+                in.header = true;
+                if (HasDigit(firstText)) {
+                    std::string quoted;
+                    AppendUtf8(quoted, firstText, in.encoding);
+                    err_.Append(std::string(kProgram) + ": " +
+                                Format(_("%s: line %llu is taken as the header line, since '%s' is not an amount "
+                                         "and the next row's is; give --no-header if it is a row"),
+                                       in.display.c_str(), static_cast<unsigned long long>(first.line),
+                                       Escaped(quoted).c_str()) +
+                                "\n");
+                }
+            } else {
+                in.header = !HasDigit(firstText);
+                if (!in.header && second != nullptr) {
+                    err_.Append(std::string(kProgram) + ": " +
+                                Format(_("%s: neither line %llu nor line %llu holds an amount in column %zu; "
+                                         "line %llu is read as a row: give --header if it is the header line"),
+                                       in.display.c_str(), static_cast<unsigned long long>(first.line),
+                                       static_cast<unsigned long long>(second->line), index + 1,
+                                       static_cast<unsigned long long>(first.line)) +
+                                "\n");
+                }
             }
         }
         break;
     }
-    amount_ = {};
-    recorded_ = {};
-    if (s_.column && !Resolve(*s_.column, first, header, amount_))
+    if (in.header)
+        in.headerRaw = std::string(first.raw);
+    in.fieldCount = in.header ? first.fields.size() : first.filledFields;
+
+    if (s_.column && !Resolve(*s_.column, in, first, in.amount))
         return false;
-    if (s_.check && !Resolve(*s_.check, first, header, recorded_))
+    if (s_.check && !Resolve(*s_.check, in, first, in.recorded))
         return false;
+
+    FindSeparator(in, records, in.header ? firstIndex + 1 : firstIndex);
+
+    if (compute_ && in.header) {
+        // The computed column never takes a name the header already has.
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < first.fields.size(); ++i) {
+            std::string name;
+            AppendUtf8(name, TrimSpaces(field(first, i)), in.encoding);
+            names.push_back(std::move(name));
+        }
+        std::string chosen = "IRG";
+        for (int n = 1; std::any_of(names.begin(), names.end(), [&](const std::string& x) { return SameLetters(x, chosen); });
+             ++n)
+            chosen = n == 1 ? "IRG calculé" : "IRG calculé " + std::to_string(n);
+        in.addedName.clear();
+        AppendEncoded(in.addedName, chosen, in.encoding);
+    }
     return true;
 }
 
-bool CsvRun::Resolve(const std::string& wanted, const CsvRecord& first, bool header, ColumnChoice& choice) {
+bool CsvRun::Resolve(const std::string& wanted, Input& in, const CsvRecord& first, ColumnChoice& choice) {
+    auto name = [&](std::size_t i) {
+        std::string utf8;
+        AppendUtf8(utf8, TrimSpaces(CsvReader::FieldText(first.raw, first.fields[i], fieldScratch_)), in.encoding);
+        return utf8;
+    };
     const auto number = FieldNumber(wanted);
     if (number) {
         choice.index = *number - 1;
-        if (header && !first.tooLong && choice.index < first.fields.size())
-            choice.name = Escaped(TrimSpaces(CsvReader::FieldText(first.raw, first.fields[choice.index], fieldScratch_)));
+        if (in.header && choice.index < first.fields.size())
+            choice.name = Escaped(name(choice.index));
         return true;
     }
-    if (header && !first.tooLong) {
-        for (std::size_t i = 0; i < first.fields.size(); ++i) {
-            if (TrimSpaces(CsvReader::FieldText(first.raw, first.fields[i], fieldScratch_)) == TrimSpaces(wanted)) {
-                choice.index = i;
-                choice.name = Escaped(TrimSpaces(wanted));
-                return true;
+    // The name on the command line is in the user's encoding: UTF-8, or else
+    // Windows' own.
+    std::string target;
+    AppendUtf8(target, TrimSpaces(wanted), IsValidUtf8(wanted) ? Encoding::Utf8 : Encoding::Windows1252);
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; in.header && i < first.fields.size(); ++i)
+        if (name(i) == target)
+            found.push_back(i);
+    if (found.empty()) {
+        Usage(Format(_("%s: no column '%s' in the header line"), in.display.c_str(), Escaped(target).c_str()));
+        return false;
+    }
+    if (found.size() > 1) {
+        Usage(Format(_("%s: column '%s' is in the header line twice, fields %zu and %zu: give its number"),
+                     in.display.c_str(), Escaped(target).c_str(), found[0] + 1, found[1] + 1));
+        return false;
+    }
+    choice.index = found[0];
+    choice.name = Escaped(target);
+    return true;
+}
+
+// The decimal separator of the file's amounts: the first amount that reads
+// with one of '.' and ',' only decides; whole numbers tell nothing, and then
+// the locale's holds. The grouping of the first grouped amount is kept for the
+// report's figures.
+void CsvRun::FindSeparator(Input& in, const std::vector<CsvRecord>& records, std::size_t from) {
+    const bool singleByte = IsSingleByte(in.encoding);
+    in.separatorFound = s_.separator.has_value();
+    in.separator = s_.separator.value_or(0);
+    in.grouping.clear();
+    for (std::size_t r = from; r < records.size() && (in.separator == 0 || (s_.check && in.grouping.empty())); ++r) {
+        const CsvRecord& record = records[r];
+        for (const ColumnChoice* column : {&in.amount, &in.recorded}) {
+            if (column == &in.recorded && !s_.check)
+                continue;
+            if (column->index >= record.fields.size())
+                continue;
+            const std::string_view t = CsvReader::FieldText(record.raw, record.fields[column->index], fieldScratch_);
+            if (in.separator == 0) {
+                const bool dot = ParseGroupedAmount(t, '.', amountScratch_, singleByte).ok();
+                const bool comma = ParseGroupedAmount(t, ',', amountScratch_, singleByte).ok();
+                if (dot != comma) {
+                    in.separator = dot ? '.' : ',';
+                    in.separatorFound = true;
+                }
             }
+            // The report writes its figures grouped like the recorded taxes.
+            if (in.grouping.empty() && column == &in.recorded)
+                in.grouping = std::string(GroupingOf(t, singleByte));
         }
     }
-    err_.Flush();
-    UsageError(Format(_("%s: no column '%s' in the header line"), display_.c_str(), Escaped(wanted).c_str()));
-    return false;
+    if (in.separator == 0)
+        in.separator = rtl::DecimalSeparator();
+}
+
+int CsvRun::Consistent(const Input& first, const Input& other) {
+    const char* what = nullptr;
+    if (other.encoding != first.encoding)
+        what = _("its encoding");
+    else if (other.delimiter != first.delimiter)
+        what = _("its delimiter");
+    else if (other.separatorFound && first.separatorFound && other.separator != first.separator)
+        what = _("its decimal separator");
+    else if (compute_ && (other.header != first.header || other.headerRaw != first.headerRaw))
+        what = _("its header line");
+    if (what == nullptr)
+        return kAllValid;
+    return Usage(Format(_("%s: %s differs from the first file's (%s): the files cannot make one sheet"),
+                        other.display.c_str(), what, first.display.c_str()));
+}
+
+int CsvRun::Run(const std::vector<std::string_view>& files) {
+    std::vector<std::unique_ptr<Input>> inputs;
+    int status = kAllValid;
+    struct stat output;
+    const bool outputKnown = ::fstat(STDOUT_FILENO, &output) == 0 && S_ISREG(output.st_mode);
+    for (std::string_view file : files) {
+        auto in = std::make_unique<Input>();
+        const int opened = Open(file, *in);
+        if (opened != kAllValid) {
+            status = opened;
+            continue;
+        }
+        // Writing into a file being read either grows it without end or
+        // reads back the rows just written; `>` has already emptied it.
+        if (outputKnown && in->regular && in->device == output.st_dev && in->inode == output.st_ino)
+            return Usage(Format(_("%s is also standard output: write the result to another file (the shell may "
+                                  "already have emptied it)"),
+                                in->display.c_str()));
+        for (const auto& earlier : inputs) {
+            if (earlier->device == in->device && earlier->inode == in->inode &&
+                (in->regular || in->fd == earlier->fd))
+                return Usage(Format(_("%s and %s are the same file"), earlier->display.c_str(), in->display.c_str()));
+        }
+        inputs.push_back(std::move(in));
+    }
+    std::vector<Input*> usable;
+    for (auto& in : inputs) {
+        const int looked = Look(*in);
+        if (looked == kUsageError)
+            return Finish(kUsageError);
+        if (looked != kAllValid) {
+            status = looked;
+            continue;
+        }
+        if (!usable.empty() && Consistent(*usable.front(), *in) != kAllValid)
+            return Finish(kUsageError);
+        usable.push_back(in.get());
+    }
+    if (!usable.empty()) {
+        // One sheet, one separator: a file whose amounts could not tell reads
+        // with the one that the other files' amounts tell.
+        const auto told = std::find_if(usable.begin(), usable.end(), [](const Input* in) { return in->separatorFound; });
+        if (told != usable.end())
+            for (Input* in : usable)
+                in->separator = (*told)->separator;
+        sheet_ = usable.front();
+    }
+    for (Input* in : usable) {
+        const int streamed = Stream(*in, in == usable.front(), in == usable.back());
+        if (streamed != kAllValid)
+            status = streamed;
+        if (out_.Failed())
+            break;
+    }
+    return Finish(status);
+}
+
+int CsvRun::Stream(Input& in, bool first, bool last) {
+    in_ = &in;
+    CsvReader& reader = *in.reader;
+    if (compute_ && first && reader.HadBom())
+        out_.Append(kBom);
+    reader.SetFieldLimit(std::max(in.amount.index, compute_ ? 0 : in.recorded.index) + 1);
+
+    CsvRecord record;
+    bool more = reader.Next(record);
+    // Blank lines before the first row: kept in the first file, where they
+    // stand before the sheet's header.
+    for (; more && IsBlank(record); more = reader.Next(record)) {
+        if (compute_ && first)
+            out_.Append(record.ending);
+    }
+    bool lastEnded = true;
+    if (more) {
+        if (!in.header) {
+            Row(record);
+            lastEnded = !record.ending.empty();
+        } else if (compute_ && first) {
+            out_.Append(record.raw);
+            out_.Append(in.delimiter);
+            line_.clear();
+            AppendField(line_, in.addedName, in.delimiter);
+            out_.Append(line_);
+            out_.Append(record.ending.empty() ? std::string_view(in.ending) : record.ending);
+        }
+        while (!out_.Failed() && reader.Next(record)) {
+            Row(record);
+            lastEnded = !record.ending.empty() || IsBlank(record);
+        }
+    }
+    // The next file's rows start on a line of their own.
+    if (compute_ && !lastEnded && !last)
+        out_.Append(sheet_->ending);
+    if (out_.Failed())
+        return kInputOutputError;
+    if (reader.ReadError() != 0) {
+        err_.Flush();
+        return InputFailed(in.display, reader.ReadError());
+    }
+    return kAllValid;
 }
 
 void CsvRun::Row(const CsvRecord& record) {
+    const Input& in = *in_;
     if (IsBlank(record)) {
         // A blank line is no row: kept as it is.
         if (compute_)
@@ -291,113 +636,219 @@ void CsvRun::Row(const CsvRecord& record) {
     ++rows_;
     tax::TMoney amount = 0;
     tax::TMoney recorded = 0;
-    bool valid = true;
+    std::string_view amountText, recordedText;
+    bool valid = false;
     if (record.tooLong) {
         Bad(record, nullptr, Format(_("longer than %zu bytes, not an amount"), kLimits.maxRecord));
-        valid = false;
     } else if (record.unterminated) {
         Bad(record, nullptr, _("a quoted field is not closed at the end of the file"));
-        valid = false;
+    } else if (record.filledFields > in.fieldCount) {
+        // "1,250,000" with ',' between fields: never read as 1.
+        Bad(record, nullptr,
+            Format(in.header ? _("%zu fields where the header line has %zu: an amount that holds the delimiter must be in quotes")
+                             : _("%zu fields where the first row has %zu: an amount that holds the delimiter must be in quotes"),
+                   record.filledFields, in.fieldCount));
+    } else if (in.encoding == Encoding::Utf8 && !IsValidUtf8(record.raw)) {
+        const auto at = ValidUtf8Prefix(record.raw);
+        Bad(record, nullptr,
+            Format(_("byte 0x%02X is not UTF-8, as the start of the file is; give --encoding windows-1252 if the "
+                     "file is Windows text"),
+                   static_cast<unsigned>(static_cast<unsigned char>(record.raw[at]))));
     } else {
-        valid = Amount(record, amount_, amount);
-        if (!compute_)
-            valid = Amount(record, recorded_, recorded) && valid;
+        valid = Amount(record, in.amount, amount, amountText);
+        if (!compute_ && valid) {
+            amountCopy_.assign(amountText); // the next field may reuse the scratch
+            amountText = amountCopy_;
+            valid = Amount(record, in.recorded, recorded, recordedText);
+        }
     }
     if (!valid)
         ++invalid_;
 
     tax::TMoney tax = 0;
+    tax::TMoney rounded = 0;
     if (valid) {
         tax = tax::ComputeIrg2008(amount);
+        rounded = static_cast<tax::TMoney>(RoundMoney(tax, s_.decimals));
         totalAmount_ += amount;
         totalTax_ += tax;
+        totalRounded_ += rounded;
     }
     if (compute_) {
         out_.Append(record.raw);
-        char* p = out_.Reserve(1 + tax::kMaxMoneyTextLength);
-        *p++ = delimiter_;
-        if (valid)
-            p = tax::MoneyToChars(p, tax, separator_);
+        char* p = out_.Reserve(3 + tax::kMaxMoneyTextLength);
+        *p++ = in.delimiter;
+        if (valid) {
+            if (s_.decimals >= 0 || in.separator == in.delimiter) {
+                const std::string text = MoneyText(rounded, in.separator, {}, s_.decimals);
+                line_.clear();
+                AppendField(line_, text, in.delimiter);
+                p = std::copy(line_.begin(), line_.end(), p);
+            } else {
+                p = tax::MoneyToChars(p, tax, in.separator);
+            }
+        }
         out_.Commit(p);
         out_.Append(record.ending);
     } else if (valid) {
-        const tax::TMoney computed = static_cast<tax::TMoney>(RoundMoney(tax, s_.decimals));
-        if (computed == recorded)
+        if (rounded == recorded) {
             ++agree_;
-        else
-            Differ(record, amount, recorded, computed);
+        } else {
+            ++differ_;
+            ReportLine(record, amountText, recordedText, MoneyText(rounded, in.separator, in.grouping, s_.decimals),
+                       MoneyText(static_cast<TWide>(recorded) - rounded, in.separator, in.grouping, s_.decimals), {});
+        }
     }
 }
 
-bool CsvRun::Amount(const CsvRecord& record, const ColumnChoice& column, tax::TMoney& value) {
+bool CsvRun::Amount(const CsvRecord& record, const ColumnChoice& column, tax::TMoney& value, std::string_view& text) {
+    const Input& in = *in_;
     if (column.index >= record.fields.size()) {
+        text = {};
         Bad(record, &column, _("no such field in this row"));
         return false;
     }
-    const std::string_view text = CsvReader::FieldText(record.raw, record.fields[column.index], fieldScratch_);
-    const tax::ParseResult parsed = ParseGroupedAmount(text, separator_, amountScratch_);
-    if (!parsed.ok()) {
-        Bad(record, &column, Escaped(tax::ConvertErrorMessage(text)));
-        return false;
+    text = CsvReader::FieldText(record.raw, record.fields[column.index], fieldScratch_);
+    const bool singleByte = IsSingleByte(in.encoding);
+    const tax::ParseResult parsed = ParseGroupedAmount(text, in.separator, amountScratch_, singleByte);
+    if (parsed.ok()) {
+        value = parsed.value;
+        return true;
     }
-    value = parsed.value;
-    return true;
+    std::string quoted;
+    AppendUtf8(quoted, text, in.encoding);
+    std::string reason = Escaped(tax::ConvertErrorMessage(quoted));
+    const char other = in.separator == ',' ? '.' : in.separator == '.' ? ',' : 0;
+    if (other != 0 && ParseGroupedAmount(text, other, amountScratch_, singleByte).ok()) {
+        reason += Format(in.separatorFound ? _(" (written with '%c', where this file's amounts use '%c')")
+                                           : _(" (written with '%c', where the decimal separator is '%c': give "
+                                               "--separator %c if that is right)"),
+                         other, in.separator, other);
+    } else {
+        reason += LoneCrNote(text);
+    }
+    Bad(record, &column, reason);
+    return false;
 }
 
 void CsvRun::Bad(const CsvRecord& record, const ColumnChoice* column, std::string_view reason) {
-    message_ = kProgram;
-    message_ += ": ";
-    message_ += display_;
-    message_ += Format(":%llu: ", static_cast<unsigned long long>(record.line));
+    const Input& in = *in_;
+    message_.clear();
     if (column != nullptr) {
-        message_ += column->name.empty()
-                        ? Format(_("column %zu: "), column->index + 1)
-                        : Format(_("column %zu (%s): "), column->index + 1, column->name.c_str());
+        message_ += column->name.empty() ? Format(_("column %zu: "), column->index + 1)
+                                         : Format(_("column %zu (%s): "), column->index + 1, column->name.c_str());
     }
     message_ += reason;
-    message_ += ".\n";
-    err_.Append(message_);
+    if (compute_) {
+        err_.Append(std::string(kProgram) + ": " + in.display +
+                    Format(":%llu: ", static_cast<unsigned long long>(record.line)) + message_ + ".\n");
+        return;
+    }
+    // Reconciling, the row goes into the report with what the file holds.
+    std::string amountText, recordedText;
+    if (!record.tooLong) {
+        if (in.amount.index < record.fields.size())
+            amountText = CsvReader::FieldText(record.raw, record.fields[in.amount.index], fieldScratch_);
+        if (in.recorded.index < record.fields.size())
+            recordedText = CsvReader::FieldText(record.raw, record.fields[in.recorded.index], fieldScratch_);
+    }
+    ReportLine(record, amountText, recordedText, {}, {}, message_);
 }
 
-void CsvRun::Differ(const CsvRecord& record, tax::TMoney amount, tax::TMoney recorded, tax::TMoney computed) {
-    ++differ_;
-    message_.clear();
-    if (!reportStarted_) {
-        reportStarted_ = true;
-        message_ = _("file\tline\tamount\trecorded\tcomputed\tdifference\n");
+void CsvRun::StartReport() {
+    if (reportStarted_)
+        return;
+    reportStarted_ = true;
+    const Input& sheet = *sheet_;
+    if (sheet.reader->HadBom())
+        out_.Append(kBom);
+    std::string header = _("file\tline\tamount\trecorded\tcomputed\tdifference\treason");
+    std::string line;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = header.find('\t', start);
+        std::string name;
+        AppendEncoded(name, header.substr(start, tab - start), sheet.encoding);
+        if (start != 0)
+            line += sheet.delimiter;
+        AppendField(line, name, sheet.delimiter);
+        if (tab == std::string::npos)
+            break;
+        start = tab + 1;
     }
-    message_ += display_;
-    message_ += Format("\t%llu\t", static_cast<unsigned long long>(record.line));
-    AppendMoney(message_, amount);
-    message_ += '\t';
-    AppendMoney(message_, recorded);
-    message_ += '\t';
-    AppendMoney(message_, computed);
-    message_ += '\t';
-    message_ += WideMoneyToText(static_cast<TWide>(recorded) - computed, separator_);
-    message_ += '\n';
-    out_.Append(message_);
+    line += sheet.ending;
+    out_.Append(line);
+}
+
+// A report line in the sheet's encoding: the file and the line, the amount
+// and the recorded tax as the file holds them, the computed tax and the
+// difference written like the file's figures, and the reason (UTF-8).
+void CsvRun::ReportLine(const CsvRecord& record, std::string_view amount, std::string_view recorded,
+                        std::string_view computed, std::string_view difference, std::string_view reason) {
+    StartReport();
+    const Input& sheet = *sheet_;
+    const char d = sheet.delimiter;
+    std::string line, text;
+    AppendEncoded(text, in_->display, sheet.encoding);
+    AppendField(line, text, d);
+    line += d;
+    line += std::to_string(record.line);
+    for (std::string_view field : {amount, recorded, computed, difference}) {
+        line += d;
+        AppendField(line, field, d);
+    }
+    line += d;
+    text.clear();
+    AppendEncoded(text, reason, sheet.encoding);
+    AppendField(line, text, d);
+    line += sheet.ending;
+    out_.Append(line);
+}
+
+void CsvRun::ReportText(std::string_view utf8) {
+    StartReport();
+    std::string line;
+    std::string field;
+    AppendEncoded(field, utf8, sheet_->encoding);
+    AppendField(line, field, sheet_->delimiter);
+    line += sheet_->ending;
+    out_.Append(line);
 }
 
 int CsvRun::Finish(int status) {
     if (status != kUsageError && !out_.Failed()) {
-        std::string summary;
+        std::vector<std::string> summary;
         if (!compute_) {
-            summary += Format(_("%llu rows checked: %llu agree, %llu differ, %llu not valid\n"),
-                              static_cast<unsigned long long>(rows_), static_cast<unsigned long long>(agree_),
-                              static_cast<unsigned long long>(differ_), static_cast<unsigned long long>(invalid_));
+            summary.push_back(Format(_("%llu rows checked: %llu agree, %llu differ, %llu not valid"),
+                                     static_cast<unsigned long long>(rows_), static_cast<unsigned long long>(agree_),
+                                     static_cast<unsigned long long>(differ_),
+                                     static_cast<unsigned long long>(invalid_)));
         }
+        const char separator = sheet_ != nullptr ? sheet_->separator : s_.separator.value_or(rtl::DecimalSeparator());
         if (s_.totals) {
-            summary += Format(_("rows read: %llu\n"), static_cast<unsigned long long>(rows_));
-            summary += Format(_("rows not valid: %llu\n"), static_cast<unsigned long long>(invalid_));
-            summary += Format(_("total taxable amount: %s\n"), WideMoneyToText(totalAmount_, separator_).c_str());
-            summary += Format(_("total I.R.G: %s\n"), WideMoneyToText(totalTax_, separator_).c_str());
+            summary.push_back(Format(_("rows read: %llu"), static_cast<unsigned long long>(rows_)));
+            summary.push_back(Format(_("rows not valid: %llu"), static_cast<unsigned long long>(invalid_)));
+            summary.push_back(Format(_("total taxable amount: %s"), MoneyText(totalAmount_, separator).c_str()));
+            summary.push_back(Format(_("total I.R.G: %s"), MoneyText(totalTax_, separator).c_str()));
+            if (s_.decimals >= 0 && s_.decimals < 4) {
+                summary.push_back(Format(_("total I.R.G of the taxes rounded to %d decimals: %s"), s_.decimals,
+                                         MoneyText(totalRounded_, separator, {}, s_.decimals).c_str()));
+            }
         }
         // Computed rows own standard output; the figures then go to standard error.
-        if (compute_)
-            err_.Append(summary);
-        else
-            out_.Append(summary);
+        for (const auto& text : summary) {
+            if (compute_) {
+                err_.Append(text + "\n");
+            } else if (sheet_ != nullptr) {
+                ReportText(text);
+            } else {
+                out_.Append(text + "\n");
+            }
+        }
+        if (compute_ && !summary.empty()) {
+            err_.Flush();
+            errFailedOnFigures_ = err_.Failed();
+        }
     }
     out_.Flush();
     err_.Flush();
@@ -405,27 +856,19 @@ int CsvRun::Finish(int status) {
         return OutputFailed(out_.Error());
     if (status != kAllValid)
         return status;
+    if (errFailedOnFigures_)
+        return kInputOutputError; // the totals were lost
     return invalid_ != 0 || differ_ != 0 ? kSomeInvalid : kAllValid;
 }
 
 } // namespace
 
-int RunCsv(const Options& options, char separator) {
+int RunCsv(const Options& options) {
     std::vector<std::string_view> files = options.operands;
     if (files.empty())
         files.push_back("-");
-    CsvRun run(options, separator);
-    int status = kAllValid;
-    for (std::string_view file : files) {
-        const int fileStatus = run.File(file);
-        if (fileStatus == kUsageError)
-            return run.Finish(kUsageError);
-        if (fileStatus != kAllValid)
-            status = fileStatus;
-        if (run.OutputBroken())
-            break;
-    }
-    return run.Finish(status);
+    CsvRun run(options);
+    return run.Run(files);
 }
 
 } // namespace cli

@@ -6,7 +6,8 @@
 namespace cli {
 
 // The files are options.operands, in order; "-" (or no file at all) is
-// standard input. separator is the decimal separator in effect.
-int RunCsv(const Options& options, char separator);
+// standard input. The decimal separator is options.separator, or each file's
+// own, or the locale's.
+int RunCsv(const Options& options);
 
 } // namespace cli

@@ -1,5 +1,7 @@
 #include "cli/CsvReader.h"
 
+#include "cli/GroupedAmount.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -40,7 +42,7 @@ bool CsvReader::Fill() {
     return true;
 }
 
-std::string_view CsvReader::Peek() {
+std::string_view CsvReader::Peek(std::size_t bytes) {
     if (!started_) {
         started_ = true;
         while (end_ < 3 && Fill()) {
@@ -50,16 +52,16 @@ std::string_view CsvReader::Peek() {
             begin_ = 3;
         }
     }
-    while (std::memchr(buffer_.get() + begin_, '\n', end_ - begin_) == nullptr && end_ - begin_ < limits_.block &&
-           Fill()) {
+    while (end_ - begin_ < bytes && Fill()) {
     }
     return {buffer_.get() + begin_, end_ - begin_};
 }
 
 bool CsvReader::Next(CsvRecord& record) {
     if (!started_)
-        Peek();
+        Peek(0);
     record.fields.clear();
+    record.filledFields = 0;
     record.tooLong = false;
     record.unterminated = false;
     record.line = line_;
@@ -74,6 +76,8 @@ bool CsvReader::Next(CsvRecord& record) {
 
     std::size_t seen = 0; // fields ended so far
     auto pushField = [&](std::size_t fieldEnd) __attribute__((always_inline)) {
+        if (static_cast<std::ptrdiff_t>(fieldEnd) != fieldStart)
+            record.filledFields = seen + 1;
         if (seen++ < fieldLimit_ && !record.tooLong)
             record.fields.push_back({static_cast<std::size_t>(fieldStart) - begin_, fieldEnd - begin_, fieldQuoted});
     };
@@ -205,41 +209,38 @@ std::string_view CsvReader::FieldText(std::string_view raw, const CsvField& fiel
     return scratch;
 }
 
-char DetectDelimiter(std::string_view start, char decimalSeparator) {
+char DetectDelimiter(std::string_view start, char separator, bool singleByte) {
     // The first line that is not blank.
     while (!start.empty() && (start.front() == '\n' || start.substr(0, 2) == "\r\n"))
         start.remove_prefix(start.front() == '\n' ? 1 : 2);
     std::size_t semicolons = 0, tabs = 0, commas = 0;
+    std::size_t lineEnd = start.size();
     bool inQuotes = false;
-    for (const char c : start) {
+    for (std::size_t i = 0; i < start.size(); ++i) {
+        const char c = start[i];
         if (c == '"') {
             inQuotes = !inQuotes;
         } else if (!inQuotes) {
-            if (c == '\n')
+            if (c == '\n') {
+                lineEnd = i;
                 break;
+            }
             semicolons += c == ';';
             tabs += c == '\t';
             commas += c == ',';
         }
     }
-    char best = 0;
-    std::size_t bestCount = 0;
-    bool separatorSeen = false;
-    for (const auto& [c, n] : {std::pair{';', semicolons}, std::pair{'\t', tabs}, std::pair{',', commas}}) {
-        if (n == 0)
-            continue;
-        if (c == decimalSeparator) {
-            separatorSeen = true;
-            continue;
-        }
-        if (n > bestCount) {
-            best = c;
-            bestCount = n;
-        }
-    }
-    if (best == 0 && separatorSeen)
-        return decimalSeparator;
-    return best;
+    if (semicolons != 0 || tabs != 0)
+        return tabs > semicolons ? '\t' : ';';
+    if (commas == 0)
+        return 0;
+    std::string_view line = start.substr(0, lineEnd);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    std::string scratch;
+    if ((separator == 0 || separator == ',') && ParseGroupedAmount(line, ',', scratch, singleByte).ok())
+        return 0;
+    return ',';
 }
 
 } // namespace cli

@@ -39,6 +39,7 @@ struct CsvRecord {
     std::uint64_t line = 0;  // line of the input where the record starts, from 1
     bool tooLong = false;    // over the limit: earlier bytes went to the pass-through, no fields kept
     bool unterminated = false; // the input ended inside quotes
+    std::size_t filledFields = 0; // fields up to the last one that is not empty (all fields, past any limit)
     std::vector<CsvField> fields;
 };
 
@@ -52,9 +53,11 @@ public:
     // limits.maxRecord, in order, as they go by.
     CsvReader(ByteSource& source, std::function<void(std::string_view)> passThrough, Limits limits);
 
-    // Buffers the start of the input (up to its first line break, a block, or
-    // the end) and gives it, without the byte-order mark.
-    std::string_view Peek();
+    // Buffers the start of the input (up to `bytes`, at most a block, or the
+    // end) and gives it, without the byte-order mark.
+    std::string_view Peek(std::size_t bytes);
+    // The bytes given by Peek are the whole input.
+    bool PeekedAll() const noexcept { return atEnd_; }
     bool HadBom() const noexcept { return hadBom_; }
     void SetDelimiter(char delimiter) noexcept;
     // Keep the places of the first n fields of each record only (the rest are
@@ -90,10 +93,11 @@ private:
     std::uint64_t line_ = 1;
 };
 
-// The delimiter of a file from its first line that is not blank: of ';', TAB and ',', the most
-// frequent outside quotes (ties in that order), leaving out the decimal
-// separator. 0 when the line holds none of them; the decimal separator itself
-// when it is the only one present (the caller then cannot decide).
-char DetectDelimiter(std::string_view start, char decimalSeparator);
+// The delimiter of a file from its first line that is not blank, counting
+// outside quotes: ';' or TAB, the more frequent (';' on a tie), when the line
+// holds either; else ',', unless the whole line is one amount with a decimal
+// comma ("45 000,55": a file of one column); else 0 (one field per row).
+// separator: the decimal separator when it is known, else 0.
+char DetectDelimiter(std::string_view start, char separator, bool singleByte);
 
 } // namespace cli

@@ -1,5 +1,7 @@
 #include "cli/Escape.h"
 
+#include "cli/Encoding.h"
+
 namespace cli {
 
 namespace {
@@ -14,14 +16,25 @@ void AppendHex(std::string& out, unsigned char byte) {
 void AppendEscaped(std::string& out, std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x20 && byte != 0x7f) {
-            if (byte == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+        if (byte >= 0x80) {
+            // A byte that does not start a valid UTF-8 character would show
+            // as garbage or a replacement mark on the terminal.
+            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+            if (ValidUtf8Prefix(text.substr(i, length)) != length) {
                 AppendHex(out, byte);
-                AppendHex(out, static_cast<unsigned char>(text[++i]));
-            } else {
-                out += static_cast<char>(byte);
+                continue;
             }
+            if (byte == 0xc2 && static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+                AppendHex(out, byte); // a C1 control
+                AppendHex(out, static_cast<unsigned char>(text[i + 1]));
+            } else {
+                out.append(text.substr(i, length));
+            }
+            i += length - 1;
+            continue;
+        }
+        if (byte >= 0x20 && byte != 0x7f) {
+            out += static_cast<char>(byte);
             continue;
         }
         switch (byte) {

@@ -7,9 +7,10 @@
 
 namespace cli {
 
-// Appends text to out with every C0 control byte, DEL and UTF-8 encoded C1
-// control shown as \t, \n, \r, \0 or \xHH (a C1 as its two bytes \xC2\xHH).
-// Every other byte is kept as it is, backslashes included.
+// Appends UTF-8 text to out with every C0 control byte, DEL, UTF-8 encoded C1
+// control and byte that is not UTF-8 shown as \t, \n, \r, \0 or \xHH (a C1
+// as its two bytes \xC2\xHH). Every other byte is kept as it is, backslashes
+// included.
 void AppendEscaped(std::string& out, std::string_view text);
 
 std::string Escaped(std::string_view text);

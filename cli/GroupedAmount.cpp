@@ -9,9 +9,11 @@ namespace {
 inline bool IsDigit(char c) noexcept { return static_cast<unsigned char>(c - '0') < 10; }
 
 // Length of the grouping character at p (0 when there is none).
-std::size_t GroupingAt(const char* p, const char* end) noexcept {
+std::size_t GroupingAt(const char* p, const char* end, bool singleByte) noexcept {
     if (*p == ' ')
         return 1;
+    if (singleByte)
+        return *p == '\xa0' ? 1 : 0;
     if (end - p >= 2 && p[0] == '\xc2' && p[1] == '\xa0')
         return 2;
     if (end - p >= 3 && p[0] == '\xe2' && p[1] == '\x80' && p[2] == '\xaf')
@@ -21,20 +23,17 @@ std::size_t GroupingAt(const char* p, const char* end) noexcept {
 
 tax::ParseResult Invalid() noexcept { return {0, tax::ParseStatus::Syntax, 0}; }
 
-} // namespace
+// The first grouping character of text, as ParseGroupedAmount takes it: after
+// the sign and the first digits, followed by a digit.
+struct FirstGroup {
+    const char* digits; // the first group
+    const char* end;
+    std::size_t mark; // bytes of the grouping character; 0: no grouping
+};
 
-tax::ParseResult ParsePlainAmount(std::string_view text, char separator) noexcept {
-    if (std::memchr(text.data(), '\0', text.size()) != nullptr)
-        return Invalid();
-    return tax::ParseMoney(text, separator);
-}
-
-// A NUL byte is never a grouping character: it reaches ParsePlainAmount
-// whichever way the text goes.
-tax::ParseResult ParseGroupedAmount(std::string_view text, char separator, std::string& scratch) {
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    const char* p = begin;
+FirstGroup FindFirstGroup(std::string_view text, bool singleByte) noexcept {
+    const char* const end = text.data() + text.size();
+    const char* p = text.data();
     while (p != end && *p == ' ')
         ++p;
     if (p != end && (*p == '+' || *p == '-'))
@@ -44,12 +43,40 @@ tax::ParseResult ParseGroupedAmount(std::string_view text, char separator, std::
         ++p;
     // Is a grouping character followed by a digit? Only then is it grouping;
     // a space followed by anything else is left to the window's grammar.
-    const char* const firstGroupEnd = p;
-    const std::size_t mark = p != end && p != digits ? GroupingAt(p, end) : 0;
-    if (mark == 0 || p + mark == end || !IsDigit(p[mark]))
-        return ParsePlainAmount(text, separator);
+    std::size_t mark = p != end && p != digits ? GroupingAt(p, end, singleByte) : 0;
+    if (mark != 0 && (p + mark == end || !IsDigit(p[mark])))
+        mark = 0;
+    return {digits, p, mark};
+}
 
-    if (firstGroupEnd - digits > 3)
+} // namespace
+
+tax::ParseResult ParsePlainAmount(std::string_view text, char separator) noexcept {
+    if (std::memchr(text.data(), '\0', text.size()) != nullptr)
+        return Invalid();
+    return tax::ParseMoney(text, separator);
+}
+
+std::string_view GroupingOf(std::string_view text, bool singleByte) noexcept {
+    const FirstGroup first = FindFirstGroup(text, singleByte);
+    return {first.end, first.mark};
+}
+
+// A NUL byte is never a grouping character: it reaches ParsePlainAmount
+// whichever way the text goes.
+tax::ParseResult ParseGroupedAmount(std::string_view text, char separator, std::string& scratch, bool singleByte) {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const FirstGroup first = FindFirstGroup(text, singleByte);
+    if (first.mark == 0)
+        return ParsePlainAmount(text, separator);
+    const char* const digits = first.digits;
+    const char* const firstGroupEnd = first.end;
+    const std::size_t mark = first.mark;
+    const char* p = first.end;
+
+    // "0 500" is no grouping a spreadsheet writes: a typing slip, not 500.
+    if (firstGroupEnd - digits > 3 || *digits == '0')
         return Invalid();
     const std::string_view kind(p, mark);
     scratch.assign(begin, firstGroupEnd);

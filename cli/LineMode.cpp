@@ -28,7 +28,9 @@ constexpr std::size_t kMaxRecord = 2 * tax::kMaxMoneyTextLength + 2;
 
 class Batch {
 public:
-    Batch(char separator, bool withAmount) : separator_(separator), withAmount_(withAmount) {}
+    // arguments: the amounts come from the command line, not from lines.
+    Batch(char separator, bool withAmount, bool arguments = false)
+        : separator_(separator), withAmount_(withAmount), arguments_(arguments) {}
 
     void Amount(std::string_view text) {
         ++line_;
@@ -46,6 +48,7 @@ public:
             Prefix();
             message_.clear();
             AppendEscaped(message_, tax::ConvertErrorMessage(text));
+            message_ += LoneCrNote(text);
             message_ += ".\n";
             err_.Append(message_);
         }
@@ -81,12 +84,13 @@ private:
             *p++ = '\t';
     }
     void Prefix() {
-        err_.Append(Format(_("%s: line %llu: "), std::string(kProgram).c_str(),
-                           static_cast<unsigned long long>(line_)));
+        err_.Append(Format(arguments_ ? _("%s: argument %llu: ") : _("%s: line %llu: "),
+                           std::string(kProgram).c_str(), static_cast<unsigned long long>(line_)));
     }
 
     char separator_;
     bool withAmount_;
+    bool arguments_;
     std::uint64_t line_ = 0;
     std::uint64_t invalid_ = 0;
     std::string message_;
@@ -104,7 +108,7 @@ int Finish(Batch& batch) {
 } // namespace
 
 int RunAmounts(const std::vector<std::string_view>& amounts, char separator, bool withAmount) {
-    Batch batch(separator, withAmount);
+    Batch batch(separator, withAmount, true);
     for (std::string_view amount : amounts)
         batch.Amount(amount);
     return Finish(batch);

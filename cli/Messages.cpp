@@ -16,11 +16,18 @@ void InitMessages() {
     if (const char* forced = std::getenv("IRG2008_LOCALEDIR"); forced != nullptr && *forced != '\0') {
         dir = forced;
     } else {
-        // Relocatable: /usr/bin/irg2008-cli finds /usr/share/locale, and so on.
         std::error_code error;
         const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-        dir = error ? std::string("/usr/share/locale")
-                    : (self.parent_path().parent_path() / "share" / "locale").string();
+        // Relocatable: /usr/bin/irg2008-cli finds /usr/share/locale; in the
+        // build tree, build/default/cli/irg2008-cli finds build/default/locale.
+        const auto prefix = self.parent_path().parent_path();
+        std::error_code missing;
+        if (error)
+            dir = "/usr/share/locale";
+        else if (std::filesystem::exists(prefix / "share" / "locale", missing))
+            dir = (prefix / "share" / "locale").string();
+        else
+            dir = (prefix / "locale").string();
     }
     ::bindtextdomain("irg2008-cli", dir.c_str());
     ::textdomain("irg2008-cli");

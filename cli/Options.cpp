@@ -27,8 +27,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& problem)
     Options o;
     bool options = true;
     bool header = false, noHeader = false;
-    std::optional<std::string_view> separator, column, delimiter, check, decimals;
+    std::optional<std::string_view> separator, column, delimiter, check, decimals, encoding;
     const Valued valued[] = {{"--separator", &separator},
+                             {"--encoding", &encoding},
                              {"--column", &column},
                              {"--delimiter", &delimiter},
                              {"--check", &check},
@@ -126,8 +127,18 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& problem)
             problem = Format(_("invalid delimiter '%s': ';', ',' or TAB ('tab')"), Escaped(*delimiter).c_str());
             return std::nullopt;
         }
-        if (o.separator && *o.separator == o.delimiter) {
-            problem = _("the delimiter and the decimal separator must differ");
+    }
+    // A quote or a delimiter inside an amount would be read as the file's
+    // structure, never as a decimal separator.
+    if (o.separator && (*o.separator == '"' || *o.separator == '\'' || *o.separator == ';')) {
+        problem = Format(_("invalid separator '%c' for --csv: a quote or a delimiter cannot be the decimal separator"),
+                         *o.separator);
+        return std::nullopt;
+    }
+    if (encoding) {
+        o.encoding = EncodingFromName(*encoding);
+        if (!o.encoding) {
+            problem = Format(_("invalid encoding '%s': utf-8, windows-1252 or windows-1256"), Escaped(*encoding).c_str());
             return std::nullopt;
         }
     }
@@ -141,22 +152,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& problem)
         *target = std::string(*value);
     }
     if (decimals) {
-        if (!o.check) {
-            problem = _("option '--decimals' needs --check");
-            return std::nullopt;
-        }
         if (decimals->size() != 1 || (*decimals)[0] < '0' || (*decimals)[0] > '4') {
             problem = Format(_("invalid number of decimals '%s': 0 to 4"), Escaped(*decimals).c_str());
             return std::nullopt;
         }
         o.decimals = (*decimals)[0] - '0';
     }
-    // Checked last: a clash with the locale's separator, then the columns'
-    // form, come after every other mistake.
-    if (delimiter && !o.separator && o.delimiter == rtl::DecimalSeparator()) {
-        problem = _("the delimiter and the decimal separator must differ");
-        return std::nullopt;
-    }
+    // Checked last: the columns' form comes after every other mistake.
     for (const auto* wanted : {&o.column, &o.check}) {
         if (!*wanted)
             continue;

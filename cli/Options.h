@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/Encoding.h"
 #include "cli/Messages.h"
 
 namespace cli {
@@ -21,7 +22,8 @@ inline constexpr std::string_view kProgram = "irg2008-cli";
 inline constexpr char kSynopsis[] =
     N_("Usage: irg2008-cli [--separator C] [--with-amount] [AMOUNT...]\n"
        "   or: irg2008-cli --csv [--column COL] [--delimiter C] [--header | --no-header]\n"
-       "                   [--separator C] [--check COL [--decimals N]] [--totals] [FILE...]");
+       "                   [--separator C] [--encoding E] [--check COL] [--decimals N]\n"
+       "                   [--totals] [FILE...]");
 
 enum class HeaderChoice { Detect, Yes, No };
 
@@ -35,7 +37,8 @@ struct Options {
     char delimiter = 0; // 0: from the file's first line
     HeaderChoice header = HeaderChoice::Detect;
     std::optional<std::string> check;
-    int decimals = -1; // -1: compare all four decimals
+    std::optional<Encoding> encoding; // nothing: from the file's bytes
+    int decimals = -1; // -1: the exact tax, all four decimals
     bool totals = false;
     // Amounts (line mode) or files (CSV mode), in order.
     std::vector<std::string_view> operands;

@@ -26,6 +26,12 @@ int InputFailed(std::string_view what, int error) {
     return kInputOutputError;
 }
 
+std::string LoneCrNote(std::string_view text) {
+    if (text.find('\r') == std::string_view::npos)
+        return {};
+    return _(" (a CR without LF ends no line here: lines must end with LF or CR LF)");
+}
+
 int UsageError(std::string_view problem) {
     Say(std::string(kProgram) + ": " + std::string(problem) + "\n" + _(kSynopsis) + _(" (see --help)") + "\n");
     return kUsageError;

@@ -13,6 +13,10 @@ void Say(std::string_view text);
 int OutputFailed(int error);
 int InputFailed(std::string_view what, int error);
 
+// For a text that is not an amount: a note naming the carriage return that
+// holds it together with the next line (old Mac line endings), else nothing.
+std::string LoneCrNote(std::string_view text);
+
 // "irg2008-cli: PROBLEM", the synopsis, the usage status.
 int UsageError(std::string_view problem);
 

@@ -27,6 +27,8 @@ public:
     void Commit(char* end) { size_ = static_cast<std::size_t>(end - buffer_.get()); }
 
     void Append(std::string_view s) {
+        if (s.empty())
+            return; // an empty view may have no storage at all
         if (s.size() > capacity_ - size_) {
             Flush();
             if (s.size() > capacity_ / 2) {

@@ -47,28 +47,47 @@ int PrintHelp(char separator) {
         kMaxLineBytes, separator);
     text += "\n";
     text += _("Payroll files (--csv): reads each FILE ('-' or none: standard input) as\n"
-              "delimited text (RFC 4180 quotes, LF or CR LF, UTF-8 byte-order mark) and\n"
-              "writes it back with every byte kept and one field added to each row: the\n"
-              "tax of the amount column ('IRG' on the header line), empty when the field\n"
-              "is not an amount (message with file, line, column and reason). Amounts may\n"
-              "be quoted and grouped by three with a space, U+00A0 or U+202F\n"
-              "(\"45 250,75\"); otherwise the grammar is the window's.\n"
+              "delimited text (RFC 4180 quotes, LF or CR LF) and writes it back with every\n"
+              "byte kept and one field added to each row: the tax of the amount column,\n"
+              "empty when the field is not an amount (message with file, line, column and\n"
+              "reason). Amounts may be quoted and grouped by three with a space or a\n"
+              "no-break space (\"45 250,75\"); otherwise the grammar is the window's.\n"
+              "The added column is named 'IRG', or 'IRG calculé' when the header already\n"
+              "has an 'IRG' (then 'IRG calculé 2', and so on).\n"
+              "\n"
+              "Decided from the first 64 KiB of each file, before anything is written:\n"
+              "  encoding        UTF-8 (with or without byte-order mark), or Windows-1252\n"
+              "                  when the bytes are not UTF-8; UTF-16 is refused\n"
+              "  delimiter       ';' or TAB when the first line holds one (the more\n"
+              "                  frequent), else ',' (unless that line is one amount with\n"
+              "                  a decimal comma), else one field per row\n"
+              "  header line     when a column is given by name, or when the first line's\n"
+              "                  amount field is not an amount and the next row's is one\n"
+              "  decimal sep.    that of the first amount written with '.' or ','; when\n"
+              "                  all are whole numbers, the locale's\n"
               "\n"
               "  --column COL    the amount column: header name or field number from 1\n"
               "                  (needed unless the rows have one field)\n"
-              "  --delimiter C   ';', ',' or TAB ('tab'); default: the most frequent of\n"
-              "                  them on the first line, never the decimal separator\n"
+              "  --delimiter C   ';', ',' or TAB ('tab'); it may be the decimal separator\n"
+              "                  when amounts are quoted (\"45 250,75\")\n"
               "  --header, --no-header\n"
-              "                  the first line is, or is not, a header; default: it is\n"
-              "                  when a column is given by name, or when its amount field\n"
-              "                  is not an amount and holds no digit\n"
-              "  --check COL     reconcile: print only the rows whose recorded tax in COL\n"
-              "                  differs from the computed one (file, line, amount,\n"
-              "                  recorded, computed, difference), then a summary\n"
-              "  --decimals N    compare with the computed tax rounded to N decimals\n"
-              "                  (0 to 4), halves away from zero, as payslips round\n"
+              "                  the first line is, or is not, a header\n"
+              "  --encoding E    utf-8, windows-1252 or windows-1256\n"
+              "  --check COL     reconcile: a sheet (in the file's delimiter and encoding)\n"
+              "                  of the rows whose recorded tax in COL differs from the\n"
+              "                  computed one, and of the rows not valid with the reason\n"
+              "                  (file, line, amount, recorded, computed, difference,\n"
+              "                  reason), then a summary\n"
+              "  --decimals N    the computed tax rounded to N decimals (0 to 4), halves\n"
+              "                  away from zero, as payslips show it: written so, and\n"
+              "                  compared so with --check\n"
               "  --totals        rows read, rows not valid, total taxable amount and\n"
-              "                  total I.R.G, exact (on standard error when computing)\n"
+              "                  total I.R.G, exact, and with --decimals the total of the\n"
+              "                  rounded taxes (on standard error when computing)\n"
+              "\n"
+              "Several files make one sheet: they must share encoding, delimiter, decimal\n"
+              "separator and (when computing) header line; the first file's header comes\n"
+              "once. Standard output may not be one of the files.\n"
               "\n"
               "Example, a French export (';', comma decimals, header):\n"
               "  irg2008-cli --csv --column Salaire paie.csv > paie-irg.csv\n"
@@ -97,10 +116,9 @@ int Main(int argc, char** argv) {
         out.Flush();
         return out.Failed() ? OutputFailed(out.Error()) : kAllValid;
     }
-    const char separator = options->separator.value_or(rtl::DecimalSeparator());
-
     if (options->csv)
-        return RunCsv(*options, separator);
+        return RunCsv(*options);
+    const char separator = options->separator.value_or(rtl::DecimalSeparator());
     if (options->operands.empty())
         return RunLines(separator, options->withAmount);
     return RunAmounts(options->operands, separator, options->withAmount);

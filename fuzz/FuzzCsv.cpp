@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/CsvReader.h"
+#include "cli/Encoding.h"
 #include "cli/Escape.h"
 #include "cli/GroupedAmount.h"
 #include "tax/Money.h"
@@ -147,13 +148,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t block = (options & 0x80) != 0 ? 5 : 64;
     const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    const char detected = cli::DetectDelimiter(input, separator);
+    const char detected = cli::DetectDelimiter(input, separator, size % 2 == 0);
     Check(detected == 0 || detected == ';' || detected == ',' || detected == '\t');
+    // Every byte survives the way through UTF-8 and back in both code pages.
+    for (const auto encoding : {cli::Encoding::Windows1252, cli::Encoding::Windows1256}) {
+        std::string utf8, back;
+        cli::AppendUtf8(utf8, input, encoding);
+        Check(cli::IsValidUtf8(utf8));
+        cli::AppendEncoded(back, utf8, encoding);
+        Check(back == input);
+    }
 
     ChunkSource source(input, chunk);
     std::string copy;
     cli::CsvReader reader(source, [&](std::string_view bytes) { copy.append(bytes); }, {block, maxRecord});
-    reader.Peek();
+    reader.Peek(0);
     reader.SetDelimiter(delimiter);
     // Inputs of an even size keep the places of the first two fields only.
     const std::size_t fieldLimit = size % 2 == 0 ? 2 : static_cast<std::size_t>(-1);

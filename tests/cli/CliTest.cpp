@@ -21,10 +21,14 @@ using clitest::Outcome;
 using clitest::ArgsName;
 using clitest::RunCli;
 
-std::string Message(int line, std::string_view text) {
-    return "irg2008-cli: line " + std::to_string(line) + ": '" + std::string(text) +
-           "' n'est pas une valeur en virgule flottante correcte.\n";
+// The message for a line of input, or with where = "argument" for an amount
+// on the command line; note follows the window's sentence.
+std::string Message(int line, std::string_view text, std::string_view where = "line", std::string_view note = {}) {
+    return "irg2008-cli: " + std::string(where) + " " + std::to_string(line) + ": '" + std::string(text) +
+           "' n'est pas une valeur en virgule flottante correcte" + std::string(note) + ".\n";
 }
+
+constexpr std::string_view kLoneCr = " (a CR without LF ends no line here: lines must end with LF or CR LF)";
 
 std::string Comma(std::string s) {
     for (char& c : s)
@@ -74,7 +78,8 @@ TEST(Cli, AmountsAsArguments) {
     // A leading '-' is an amount; only "--" starts an option.
     const Outcome r = RunCli({"18000", "-7", "1 500", "", "--", "--with-amount", "30000"});
     EXPECT_EQ(r.out, "600\n0\n\n\n\n2500\n");
-    EXPECT_EQ(r.err, Message(3, "1 500") + Message(4, "") + Message(5, "--with-amount"));
+    EXPECT_EQ(r.err, Message(3, "1 500", "argument") + Message(4, "", "argument") +
+                         Message(5, "--with-amount", "argument"));
     EXPECT_EQ(r.status, 1);
 
     const Outcome ok = RunCli({"--with-amount", "00012", "1e5", "+2.5e4"});
@@ -101,8 +106,8 @@ TEST(Cli, StandardInputLines) {
         // Control bytes are quoted as escapes: they cannot move the terminal's cursor.
         {"spaces kept, tabs rejected", "  18000  \n\t18000\n- 5\n", "600\n\n\n",
          Message(2, "\\t18000") + Message(3, "- 5"), 1},
-        {"lone CR at the end is data", "18000\r", "\n", Message(1, "18000\\r"), 1},
-        {"CR inside a line is data", "18\r000\n", "\n", Message(1, "18\\r000"), 1},
+        {"lone CR at the end is data", "18000\r", "\n", Message(1, "18000\\r", "line", kLoneCr), 1},
+        {"CR inside a line is data", "18\r000\n", "\n", Message(1, "18\\r000", "line", kLoneCr), 1},
         {"spaces only", "   \n", "\n", Message(1, "   "), 1},
         {"escape sequence shown escaped", "\x1b[2J\n18000\n", "\n600\n", Message(1, "\\x1B[2J"), 1},
         {"NUL inside a line is no amount", std::string("18000\0GARBAGE\n", 14), "\n", Message(1, "18000\\0GARBAGE"), 1},
@@ -173,7 +178,7 @@ TEST(Cli, HelpAndVersion) {
 TEST(Cli, SeparatorComesFromTheLocale) {
     const Outcome c = RunCli({"1500.5", "1500,5"}, {}, {"LC_ALL=C"});
     EXPECT_EQ(c.out, "0\n\n");
-    EXPECT_EQ(c.err, Message(2, "1500,5"));
+    EXPECT_EQ(c.err, Message(2, "1500,5", "argument"));
 
     // A French locale built into a private directory: its radix is the comma.
     const std::string dir = clitest::FrenchLocaleDir();
@@ -182,7 +187,7 @@ TEST(Cli, SeparatorComesFromTheLocale) {
     const Outcome fr = RunCli({"--with-amount", "45000,55", "45000.55"}, {},
                           {"LOCPATH=" + dir, "LC_ALL=fr_FR.UTF-8"});
     EXPECT_EQ(fr.out, "45000,55\t7000,165\n\t\n");
-    EXPECT_EQ(fr.err, Message(2, "45000.55"));
+    EXPECT_EQ(fr.err, "irg2008-cli: argument 2 : '45000.55' n'est pas une valeur en virgule flottante correcte.\n");
     EXPECT_EQ(fr.status, 1);
 }
 

@@ -31,6 +31,8 @@ std::string WriteFile(const std::string& name, const std::string& content) {
     return path;
 }
 
+const std::string kReportHeader = "file;line;amount;recorded;computed;difference;reason\n";
+
 std::string Bad(const std::string& where, const std::string& text) {
     return "irg2008-cli: " + where + ": '" + text + "' n'est pas une valeur en virgule flottante correcte.\n";
 }
@@ -69,20 +71,20 @@ TEST(Csv, BadRowsGetAnEmptyFieldAndAMessage) {
                                                  "E,18000\n");
     const std::string b = WriteFile("bad-b.csv", "Nom,Salaire\nF,\"1 500,5\"\n");
     const Outcome r = RunCli({"--csv", "--column", "Salaire", a, b});
+    // One sheet: b's header is a's; b's quoted amount tells the comma for both.
     EXPECT_EQ(r.out, "Nom,Salaire,IRG\nA,12a,\n\"B\nb\",1 23 456,\nC,\nD,\"18000\x1b[2J\",\nE,18000,600\n"
-                     "Nom,Salaire,IRG\nF,\"1 500,5\",\n");
+                     "F,\"1 500,5\",0\n");
     EXPECT_EQ(r.err, Bad(a + ":2: column 2 (Salaire)", "12a") + Bad(a + ":3: column 2 (Salaire)", "1 23 456") +
                          "irg2008-cli: " + a + ":5: column 2 (Salaire): no such field in this row.\n" +
-                         Bad(a + ":6: column 2 (Salaire)", "18000\\x1B[2J") +
-                         Bad(b + ":2: column 2 (Salaire)", "1 500,5"));
+                         Bad(a + ":6: column 2 (Salaire)", "18000\\x1B[2J"));
     EXPECT_EQ(r.status, 1);
 }
 
 // A NUL inside a field is corruption, not the end of the amount.
 TEST(Csv, NulByteIsNotAnAmount) {
-    const Outcome r = RunCli({"--csv"}, std::string("18000\0GARBAGE\n20000\n", 20));
-    EXPECT_EQ(r.out, std::string("18000\0GARBAGE;\n20000;1000\n", 26));
-    EXPECT_EQ(r.err, Bad("(standard input):1: column 1", "18000\\0GARBAGE"));
+    const Outcome r = RunCli({"--csv"}, std::string("20000\n18000\0GARBAGE\n", 20));
+    EXPECT_EQ(r.out, std::string("20000;1000\n18000\0GARBAGE;\n", 26));
+    EXPECT_EQ(r.err, Bad("(standard input):2: column 1", "18000\\0GARBAGE"));
     EXPECT_EQ(r.status, 1);
 }
 
@@ -126,15 +128,16 @@ TEST(Csv, UsageErrors) {
         {"--totals"},                                    // needs --csv
         {"--csv", "--with-amount"},
         {"--csv", "--delimiter", "|"},
-        {"--csv", "--delimiter", ",", "--separator", ","},
         {"--csv", "--header", "--no-header"},
         {"--csv", "--column", "0"},
-        {"--csv", "--column", "2", "--decimals", "2"},   // needs --check
         {"--csv", "--column", "2", "--check", "3", "--decimals", "5"},
         {"--csv", "--column", "Salaire", "--no-header"},
         {"--csv", "--column", "Absent"},                 // not in the header
         {"--csv"},                                       // several fields, no --column
-        {"--csv", "--column", "2", "--separator", ","},  // only ',' on the first line: ambiguous
+        {"--csv", "--column", "3"},                      // past the end of the first line
+        {"--csv", "--column", "2", "--separator", "\""},
+        {"--csv", "--column", "2", "--separator", ";"},
+        {"--csv", "--column", "2", "--encoding", "latin9"},
         {"--csv", "--separator", "\n"},
         {"--csv", "--separator", "\t"},
         {"--separator", "\n"},
@@ -161,21 +164,25 @@ TEST(Csv, ReconcileListsOnlyTheRowsThatDiffer) {
                            "F;12a;0\n"
                            "G;20000;900\n";
     const Outcome r = RunCli({"--csv", "--column", "Salaire", "--check", "IRG", "--decimals", "2", "--separator", ","}, in);
-    EXPECT_EQ(r.out, "file\tline\tamount\trecorded\tcomputed\tdifference\n"
-                     "(standard input)\t3\t45000,55\t7000,16\t7000,17\t-0,01\n"
-                     "(standard input)\t8\t20000\t900\t1000\t-100\n"
-                     "7 rows checked: 4 agree, 2 differ, 1 not valid\n");
-    EXPECT_EQ(r.err, Bad("(standard input):7: column 2 (Salaire)", "12a"));
+    // A sheet in the file's delimiter: the recorded figure as the file holds
+    // it, ours with two decimals and grouped like the file's ("23 500").
+    EXPECT_EQ(r.out, kReportHeader +
+                         "(standard input);3;45000,55;7000,16;7 000,17;-0,01;\n"
+                         "(standard input);7;12a;0;;;column 2 (Salaire): '12a' n'est pas une valeur en virgule "
+                         "flottante correcte\n"
+                         "(standard input);8;20000;900;1 000,00;-100,00;\n"
+                         "7 rows checked: 4 agree, 2 differ, 1 not valid\n");
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 1);
 
     // Without --decimals every ten-thousandth counts; all rows agreeing gives 0.
     const Outcome exact = RunCli({"--csv", "--column", "2", "--check", "3"}, "1;30000.0075;2500.0023\n2;15000;0\n");
-    EXPECT_EQ(exact.out, "2 rows checked: 2 agree, 0 differ, 0 not valid\n");
+    EXPECT_EQ(exact.out, kReportHeader + "2 rows checked: 2 agree, 0 differ, 0 not valid\n");
     EXPECT_EQ(exact.status, 0);
     const Outcome strict = RunCli({"--csv", "--column", "2", "--check", "3"}, "1;30000.0075;2500\n");
-    EXPECT_EQ(strict.out, "file\tline\tamount\trecorded\tcomputed\tdifference\n"
-                          "(standard input)\t1\t30000.0075\t2500\t2500.0023\t-0.0023\n"
-                          "1 rows checked: 0 agree, 1 differ, 0 not valid\n");
+    EXPECT_EQ(strict.out, kReportHeader +
+                              "(standard input);1;30000.0075;2500;2500.0023;-0.0023;\n"
+                              "1 rows checked: 0 agree, 1 differ, 0 not valid\n");
     EXPECT_EQ(strict.status, 1);
 
     // Halves go away from zero, just below a half goes down.
@@ -183,9 +190,9 @@ TEST(Csv, ReconcileListsOnlyTheRowsThatDiffer) {
     ASSERT_EQ(Tax("18002.4995", '.'), "600.4999");
     const Outcome units = RunCli({"--csv", "--column", "2", "--check", "3", "--decimals", "0"},
                                  "1;18002.5;601\n2;18002.4995;600\n3;18002.5;600\n");
-    EXPECT_EQ(units.out, "file\tline\tamount\trecorded\tcomputed\tdifference\n"
-                         "(standard input)\t3\t18002.5\t600\t601\t-1\n"
-                         "3 rows checked: 2 agree, 1 differ, 0 not valid\n");
+    EXPECT_EQ(units.out, kReportHeader +
+                             "(standard input);3;18002.5;600;601;-1;\n"
+                             "3 rows checked: 2 agree, 1 differ, 0 not valid\n");
 }
 
 TEST(Csv, TotalsAreExact) {
@@ -218,7 +225,7 @@ TEST(Csv, FrenchMessagesAndHelp) {
                        "lignes lues : 2\nlignes non valides : 1\n"
                        "total imposable : 45000,55\ntotal I.R.G : 7000,165\n");
     const Outcome line = RunCli({"12a"}, {}, fr);
-    EXPECT_EQ(line.err, "irg2008-cli: ligne 1 : '12a' n'est pas une valeur en virgule flottante correcte.\n");
+    EXPECT_EQ(line.err, "irg2008-cli: argument 1 : '12a' n'est pas une valeur en virgule flottante correcte.\n");
 
     // The same runs in English elsewhere.
     const Outcome en = RunCli({"--help"}, {}, {"LANG=C", "IRG2008_LOCALEDIR=" IRG2008_LOCALEDIR});

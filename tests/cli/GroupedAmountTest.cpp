@@ -17,6 +17,7 @@ TEST(GroupedAmount, AcceptedAndRejected) {
     struct Row {
         const char* text;
         const char* ungrouped; // nullptr: rejected
+        bool singleByte = false; // Windows-1252 text: 0xA0 is the no-break space
     };
     const Row rows[] = {
         {"45 250,75", "45250,75"},
@@ -24,7 +25,12 @@ TEST(GroupedAmount, AcceptedAndRejected) {
         {"-1" NNBSP "000,5", "-1000,5"},
         {"1 234 567", "1234567"},
         {"  18 000  ", "  18000  "},
-        {"+0 500", "+0500"},
+        {"+0 500", nullptr},
+        {"0 050 000", nullptr},
+        {"0,5", "0,5"},
+        {"45\xa0" "250,75", "45250,75", true},
+        {"45\xa0" "250,75", nullptr},
+        {"45" NBSP "250,75", nullptr, true},
         {"1 000e3", "1000e3"},
         {"922 337 203 685 477,5807", "922337203685477,5807"},
         {"45250,75", "45250,75"},
@@ -46,7 +52,7 @@ TEST(GroupedAmount, AcceptedAndRejected) {
     for (const auto& row : rows) {
         const std::string text = row.text;
         SCOPED_TRACE(cli::Escaped(text));
-        const tax::ParseResult got = cli::ParseGroupedAmount(text, ',', scratch);
+        const tax::ParseResult got = cli::ParseGroupedAmount(text, ',', scratch, row.singleByte);
         if (row.ungrouped == nullptr) {
             EXPECT_FALSE(got.ok());
             continue;
@@ -65,6 +71,7 @@ TEST(Escape, ControlBytesBecomeVisible) {
     EXPECT_EQ(cli::Escaped(std::string("a\tb\r\n\0\x1b[2J\x7f", 11)), "a\\tb\\r\\n\\0\\x1B[2J\\x7F");
     EXPECT_EQ(cli::Escaped("\xc2\x9b" "1m"), "\\xC2\\x9B1m");             // CSI as a C1 control
     EXPECT_EQ(cli::Escaped("45" NBSP "250 \xc3\xa9\\"), "45" NBSP "250 \xc3\xa9\\"); // the rest as it is
+    EXPECT_EQ(cli::Escaped("R\xe9mun\xc3"), "R\\xE9mun\\xC3"); // bytes that are not UTF-8
 }
 
 } // namespace

@@ -1,0 +1,223 @@
+#include "cli/Encoding.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace cli {
+
+namespace {
+
+// Code points of bytes 0x80 to 0xFF, from Python's cp1252 and cp1256 codecs;
+// the five bytes that Windows-1252 leaves undefined map to the C1 control of
+// the same number, as Windows' own conversion does.
+constexpr char16_t kWindows1252[128] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x00A0, 0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7,
+    0x00A8, 0x00A9, 0x00AA, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x00AF,
+    0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6, 0x00B7,
+    0x00B8, 0x00B9, 0x00BA, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00BF,
+    0x00C0, 0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C6, 0x00C7,
+    0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC, 0x00CD, 0x00CE, 0x00CF,
+    0x00D0, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D7,
+    0x00D8, 0x00D9, 0x00DA, 0x00DB, 0x00DC, 0x00DD, 0x00DE, 0x00DF,
+    0x00E0, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5, 0x00E6, 0x00E7,
+    0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF,
+    0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7,
+    0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
+};
+constexpr char16_t kWindows1256[128] = {
+    0x20AC, 0x067E, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0679, 0x2039, 0x0152, 0x0686, 0x0698, 0x0688,
+    0x06AF, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x06A9, 0x2122, 0x0691, 0x203A, 0x0153, 0x200C, 0x200D, 0x06BA,
+    0x00A0, 0x060C, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7,
+    0x00A8, 0x00A9, 0x06BE, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x00AF,
+    0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6, 0x00B7,
+    0x00B8, 0x00B9, 0x061B, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x061F,
+    0x06C1, 0x0621, 0x0622, 0x0623, 0x0624, 0x0625, 0x0626, 0x0627,
+    0x0628, 0x0629, 0x062A, 0x062B, 0x062C, 0x062D, 0x062E, 0x062F,
+    0x0630, 0x0631, 0x0632, 0x0633, 0x0634, 0x0635, 0x0636, 0x00D7,
+    0x0637, 0x0638, 0x0639, 0x063A, 0x0640, 0x0641, 0x0642, 0x0643,
+    0x00E0, 0x0644, 0x00E2, 0x0645, 0x0646, 0x0647, 0x0648, 0x00E7,
+    0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x0649, 0x064A, 0x00EE, 0x00EF,
+    0x064B, 0x064C, 0x064D, 0x064E, 0x00F4, 0x064F, 0x0650, 0x00F7,
+    0x0651, 0x00F9, 0x0652, 0x00FB, 0x00FC, 0x200E, 0x200F, 0x06D2,
+};
+
+const char16_t* HighHalf(Encoding encoding) noexcept {
+    return encoding == Encoding::Windows1256 ? kWindows1256 : kWindows1252;
+}
+
+void AppendCodePoint(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+bool LowerEquals(std::string_view a, std::string_view b) noexcept {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+        if (x != b[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const char* EncodingName(Encoding encoding) noexcept {
+    switch (encoding) {
+    case Encoding::Utf8: return "UTF-8";
+    case Encoding::Windows1252: return "Windows-1252";
+    case Encoding::Windows1256: return "Windows-1256";
+    }
+    return "";
+}
+
+std::optional<Encoding> EncodingFromName(std::string_view name) noexcept {
+    for (std::string_view n : {"utf-8", "utf8"})
+        if (LowerEquals(name, n))
+            return Encoding::Utf8;
+    for (std::string_view n : {"windows-1252", "cp1252", "1252"})
+        if (LowerEquals(name, n))
+            return Encoding::Windows1252;
+    for (std::string_view n : {"windows-1256", "cp1256", "1256"})
+        if (LowerEquals(name, n))
+            return Encoding::Windows1256;
+    return std::nullopt;
+}
+
+std::size_t ValidUtf8Prefix(std::string_view text, bool truncatedEnd) noexcept {
+    const auto* const s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        // Most payroll text is ASCII: eight bytes at a time.
+        while (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, s + i, 8);
+            if ((word & 0x8080808080808080u) != 0)
+                break;
+            i += 8;
+        }
+        if (i == n)
+            break;
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length;
+        unsigned char low = 0x80, high = 0xBF; // the second byte's range
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0)
+                low = 0xA0; // no overlong form
+            else if (c == 0xED)
+                high = 0x9F; // no surrogate
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0)
+                low = 0x90;
+            else if (c == 0xF4)
+                high = 0x8F; // nothing past U+10FFFF
+        } else {
+            return i;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if (i + k == n)
+                return truncatedEnd ? n : i;
+            const unsigned char next = s[i + k];
+            if (k == 1 ? (next < low || next > high) : (next & 0xC0) != 0x80)
+                return i;
+        }
+        i += length;
+    }
+    return n;
+}
+
+std::optional<Encoding> DetectEncoding(std::string_view start, bool atEnd) noexcept {
+    const std::size_t valid = ValidUtf8Prefix(start, !atEnd);
+    if (valid != start.size())
+        return Encoding::Windows1252;
+    for (const char c : start)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return Encoding::Utf8;
+    return std::nullopt;
+}
+
+const char* Utf16Bom(std::string_view start) noexcept {
+    if (start.substr(0, 2) == "\xFF\xFE")
+        return "UTF-16LE";
+    if (start.substr(0, 2) == "\xFE\xFF")
+        return "UTF-16BE";
+    return nullptr;
+}
+
+void AppendUtf8(std::string& out, std::string_view text, Encoding encoding) {
+    if (!IsSingleByte(encoding)) {
+        out.append(text);
+        return;
+    }
+    const char16_t* const high = HighHalf(encoding);
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80)
+            out += c;
+        else
+            AppendCodePoint(out, high[byte - 0x80]);
+    }
+}
+
+void AppendEncoded(std::string& out, std::string_view utf8, Encoding encoding) {
+    if (!IsSingleByte(encoding)) {
+        out.append(utf8);
+        return;
+    }
+    const char16_t* const high = HighHalf(encoding);
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = s + utf8.size();
+    while (s != end) {
+        if (*s < 0x80) {
+            out += static_cast<char>(*s++);
+            continue;
+        }
+        const auto left = static_cast<std::size_t>(end - s);
+        const std::size_t valid =
+            ValidUtf8Prefix(std::string_view(reinterpret_cast<const char*>(s), std::min<std::size_t>(4, left)));
+        std::size_t length = *s >= 0xF0 ? 4 : *s >= 0xE0 ? 3 : 2;
+        char32_t c = 0xFFFD; // no code page here has it
+        if (valid < length)
+            length = 1; // a byte that is no character
+        else if (length == 2)
+            c = static_cast<char32_t>(((s[0] & 0x1F) << 6) | (s[1] & 0x3F));
+        else if (length == 3)
+            c = static_cast<char32_t>(((s[0] & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F));
+        s += length;
+        char byte = '?';
+        for (int k = 0; k < 128; ++k) {
+            if (high[k] == c) {
+                byte = static_cast<char>(0x80 + k);
+                break;
+            }
+        }
+        out += byte;
+    }
+}
+
+} // namespace cli
