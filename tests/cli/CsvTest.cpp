@@ -283,3 +283,162 @@ TEST(Csv, AllocationFailureIsReported) {
 }
 
 } // namespace
+
+namespace {
+
+// Files as Windows and LibreOffice write them, under a locale that writes '.'
+// (LANG=C): the encoding, the delimiter, the header and the decimal separator
+// come from the file's bytes.
+TEST(Csv, FilesAsSpreadsheetsWriteThem) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string in;
+        std::string out;
+        int status;
+        std::string err; // a part of standard error; empty: nothing there
+    };
+    const std::string t45 = Tax("45250.75"), t30 = Tax("30000.01");
+    const Case cases[] = {
+        {"Windows-1252, 0xA0 groups, accented header named in UTF-8",
+         {"--column", "Rémunération imposable"},
+         "Nom;R\xe9mun\xe9ration imposable\r\nB\xe9nali;45\xa0" "250,75\r\nC;1\xa0" "000\xa0" "000\r\n",
+         "Nom;R\xe9mun\xe9ration imposable;IRG\r\nB\xe9nali;45\xa0" "250,75;" + t45 + "\r\nC;1\xa0" "000\xa0" "000;293500\r\n",
+         0, ""},
+        {"Windows-1252 with an IRG column already: the added one is named in the file's encoding",
+         {"--column", "2"},
+         "Nom;Salaire;IRG\nS\xe9;18\xa0" "000;600\n",
+         "Nom;Salaire;IRG;IRG calcul\xe9\nS\xe9;18\xa0" "000;600;600\n", 0, ""},
+        {"UTF-8 with an IRG column and 'IRG calculé' too",
+         {"--column", "2"},
+         BOM "Nom;Salaire;IRG;IRG calculé\nA;18000;600;600\n",
+         BOM "Nom;Salaire;IRG;IRG calculé;IRG calculé 2\nA;18000;600;600;600\n", 0, ""},
+        {"',' delimiter, French amounts in quotes",
+         {"--column", "Salaire"},
+         "Nom,Salaire\r\nAli,\"45 250,75\"\r\nB,\"30 000,01\"\r\n",
+         "Nom,Salaire,IRG\r\nAli,\"45 250,75\",\"" + t45 + "\"\r\nB,\"30 000,01\",\"" + t30 + "\"\r\n", 0, ""},
+        {"',' delimiter cutting an unquoted amount: never a smaller amount",
+         {"--column", "Salaire"},
+         "Nom,Salaire\nAli,1,250,000\nB,18000,\n",
+         "Nom,Salaire,IRG\nAli,1,250,000,\nB,18000,,600\n", 1,
+         ":2: 4 fields where the header line has 2: an amount that holds the delimiter must be in quotes.\n"},
+        {"TAB delimiter, dot decimals", {"--column", "2"}, "a\t18000.5\nb\t30000.01\n",
+         "a\t18000.5\t600.1\nb\t30000.01\t" + Tax("30000.01", '.') + "\n", 0, ""},
+        {"a first group of 0 is not an amount", {"--column", "2"}, "Nom;S\nA;0 050 000\nB;18 000\n",
+         "Nom;S;IRG\nA;0 050 000;\nB;18 000;600\n", 1, "'0 050 000' n'est pas"},
+        {"a header holding a digit is a header, and said so", {"--column", "2"},
+         "Nom;Salaire imposable janvier 2024\nA;18000\n", "Nom;Salaire imposable janvier 2024;IRG\nA;18000;600\n", 0,
+         "line 1 is taken as the header line, since 'Salaire imposable janvier 2024' is not an amount"},
+        {"a mistyped first amount looks like a header: said so", {"--column", "2"}, "x;12a\ny;18000\n",
+         "x;12a;IRG\ny;18000;600\n", 0, "give --no-header if it is a row"},
+        {"no amount in the first two lines: the first is a row, and --header is suggested", {"--column", "2"},
+         "x;12a\ny;13b\n", "x;12a;\ny;13b;\n", 1, "give --header if it is the header line"},
+        {"an amount with the other separator later on", {"--column", "2"}, "A;45000,55\nB;18000.5\n",
+         "A;45000,55;7000,165\nB;18000.5;\n", 1, "(written with '.', where this file's amounts use ',')"},
+        {"Windows-1256 forced: Arabic header, 0xA0 groups", {"--column", "2", "--encoding", "windows-1256"},
+         "\xc7\xe1\xc7\xd3\xe3;\xc7\xe1\xd1\xc7\xca\xc8\r\n\xda\xe1\xed;45\xa0" "250,75\r\n",
+         "\xc7\xe1\xc7\xd3\xe3;\xc7\xe1\xd1\xc7\xca\xc8;IRG\r\n\xda\xe1\xed;45\xa0" "250,75;" + t45 + "\r\n", 0, ""},
+        {"payslip rounding in the added column", {"--column", "2", "--decimals", "2"}, "A;18000\nB;45000,55\n",
+         "A;18000;600,00\nB;45000,55;7000,17\n", 0, ""},
+        {"a lone CR is named", {"--column", "2"}, "a;18000\rb;20000\r", "a;18000\rb;20000\r;", 1,
+         "(a CR without LF ends no line here"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args{"--csv"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome r = RunCli(args, c.in, {"LANG=C"});
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.err.empty())
+            EXPECT_EQ(r.err, "");
+        else
+            EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+}
+
+// A start of plain ASCII and whole numbers tells neither the encoding nor the
+// separator: past the look-ahead, a Windows-1252 byte or a decimal comma makes
+// its row invalid, with the way out.
+TEST(Csv, PastTheLookAheadTheChoiceHolds) {
+    std::string in = "Nom;Salaire\n";
+    while (in.size() < (std::size_t{70} << 10))
+        in += "Ali;18000\n";
+    const Outcome r = RunCli({"--csv", "--column", "Salaire"}, in + "S\xe9;18000\nB;18000,5\nC;18000.5\n", {"LANG=C"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.substr(r.out.size() - 51), "Ali;18000;600\nS\xe9;18000;\nB;18000,5;\nC;18000.5;600.1\n");
+    EXPECT_NE(r.err.find("byte 0xE9 is not UTF-8, as the start of the file is; give --encoding windows-1252"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("(written with ',', where the decimal separator is '.': give --separator , if that is right)"),
+              std::string::npos)
+        << r.err;
+}
+
+// Reconciling a Windows-1252 sheet: the report is a sheet in the same form
+// (encoding, delimiter, CR LF), invalid rows included with their reason.
+TEST(Csv, ReportIsWrittenLikeTheFile) {
+    const std::string in = "Nom;Salaire;IRG\r\n"
+                           "B\xe9nali;30\xa0" "000,01;2\xa0" "500,30\r\n"
+                           "C;18\xa0" "000;600,00\r\n"
+                           "D;12a;0\r\n";
+    const Outcome r = RunCli({"--csv", "--column", "Salaire", "--check", "IRG", "--decimals", "2", "--totals"}, in,
+                             {"LANG=C"});
+    EXPECT_EQ(r.out, "file;line;amount;recorded;computed;difference;reason\r\n"
+                     "(standard input);2;30\xa0" "000,01;2\xa0" "500,30;2\xa0" "500,00;0,30;\r\n"
+                     "(standard input);4;12a;0;;;column 2 (Salaire): '12a' n'est pas une valeur en virgule flottante "
+                     "correcte\r\n"
+                     "3 rows checked: 1 agree, 1 differ, 1 not valid\r\n"
+                     "rows read: 3\r\nrows not valid: 1\r\ntotal taxable amount: 48000,01\r\n"
+                     "total I.R.G: 3100,003\r\n"
+                     "total I.R.G of the taxes rounded to 2 decimals: 3100,00\r\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+// Several files make one sheet; what cannot be one sheet, or would lose data,
+// is refused before anything is written.
+TEST(Csv, SeveralFilesAndRefusals) {
+    const std::string a = WriteFile("sheet-a.csv", BOM "Nom;Salaire\r\nA;45 000,55\r\nB;18000");
+    const std::string b = WriteFile("sheet-b.csv", "Nom;Salaire\r\nC;20000\r\n");
+    const Outcome both = RunCli({"--csv", "--column", "Salaire", a, b}, {}, {"LANG=C"});
+    EXPECT_EQ(both.out, BOM "Nom;Salaire;IRG\r\nA;45 000,55;7000,165\r\nB;18000;600\r\nC;20000;1000\r\n");
+    EXPECT_EQ(both.status, 0) << both.err;
+
+    const std::string commas = WriteFile("sheet-c.csv", "Nom,Salaire\nD,20000\n");
+    const std::string utf16 = WriteFile("utf16.csv", std::string("\xff\xfeN\0o\0m\0", 8));
+    const std::string twice = WriteFile("twice.csv", "Salaire;Nom;Salaire\n1;A;18000\n");
+    struct Refusal {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Refusal refusals[] = {
+        {{a, commas}, "its delimiter differs from the first file's"},
+        {{a, a}, "are the same file"},
+        {{utf16}, "is UTF-16LE text: save it as UTF-8"},
+        {{twice}, "column 'Salaire' is in the header line twice, fields 1 and 3"},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.message);
+        std::vector<std::string> args{"--csv", "--column", "Salaire"};
+        args.insert(args.end(), refusal.args.begin(), refusal.args.end());
+        const Outcome r = RunCli(args, {}, {"LANG=C"});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(refusal.message), std::string::npos) << r.err;
+    }
+
+    // Standard output into an input: refused, and the file keeps its bytes.
+    const std::string f = WriteFile("self.csv", "Nom;Salaire\nA;18000\n");
+    for (const char* redirect : {">>", ">"}) {
+        SCOPED_TRACE(redirect);
+        const Outcome r = Shell("\"$CLI\" --csv --column Salaire '" + f + "' " + redirect + " '" + f +
+                                "'; echo \"status $?\"; wc -c < '" + f + "'");
+        EXPECT_NE(r.err.find("self.csv is also standard output"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, std::string("status 2\n") + (redirect[1] == '>' ? "20\n" : "0\n"));
+    }
+    // Totals that cannot be written are a write error.
+    const Outcome lost = Shell("\"$CLI\" --csv --column Salaire --totals '" + b + "' > /dev/null 2> /dev/full; echo $?");
+    EXPECT_EQ(lost.out, "3\n");
+}
+
+} // namespace
