@@ -1,7 +1,8 @@
 // A French payroll sheet through LibreOffice Calc and back: Calc's own CSV
-// export (';', comma decimals, amounts grouped by a no-break space), both
-// modes of irg2008-cli on it, and the computed file read back by Calc, whose
-// IRG column must hold as numbers the window's taxes.
+// exports (UTF-8 and Windows-1252, ';' and ',', comma decimals, amounts
+// grouped by a no-break space), both modes of irg2008-cli on them, and each
+// computed file read back by Calc, whose added column must hold as numbers
+// the window's taxes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -90,12 +91,12 @@ std::string ReadAll(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// One conversion by LibreOffice, with a private profile so that it runs as
-// root and on a machine where it never ran.
-void Convert(const fs::path& dir, const std::string& options, const fs::path& input) {
+// One conversion by LibreOffice into outdir, with a private profile in dir so
+// that it runs as root and on a machine where it never ran.
+void Convert(const fs::path& dir, const std::string& options, const fs::path& input, const fs::path& outdir) {
     const std::string command = "cd '" + dir.string() + "' && HOME='" + (dir / "home").string() +
                                 "' timeout 180 soffice -env:UserInstallation=file://" + (dir / "profile").string() +
-                                " --headless --norestore " + options + " --outdir '" + dir.string() + "' '" +
+                                " --headless --norestore " + options + " --outdir '" + outdir.string() + "' '" +
                                 input.string() + "' > soffice.log 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(dir / "soffice.log");
 }
@@ -144,66 +145,85 @@ TEST(LibreOffice, PayrollSheetRoundTrip) {
     fs::create_directories(dir);
     std::ofstream(dir / "paie.fods") << Sheet();
 
-    // 1. Calc's own CSV export: ';', '"', UTF-8, French number format as shown.
-    Convert(dir, "--convert-to 'csv:Text - txt - csv (StarCalc):59,34,76,1'", dir / "paie.fods");
-    const std::string exported = ReadAll(dir / "paie.csv");
-    ASSERT_NE(exported.find("45\xC2\xA0" "250,75"), std::string::npos) << "not a French export:\n" << exported;
+    // Calc's own CSV exports of a French sheet (amounts grouped by a no-break
+    // space, comma decimals): UTF-8 with ';', "Western Europe" (Windows-1252)
+    // with ';', and UTF-8 with ',' (amounts then in quotes).
+    struct Export {
+        const char* name;
+        const char* options; // delimiter, quote, character set, first line
+        char delimiter;
+        std::string grouped; // 45250.75 as the export writes it
+    };
+    const Export exports[] = {
+        {"utf-8", "59,34,76,1", ';', "45\xC2\xA0" "250,75"},
+        {"windows-1252", "59,34,1,1", ';', "45\xA0" "250,75"},
+        {"commas", "44,34,76,1", ',', "\"45\xC2\xA0" "250,75\""},
+    };
+    for (const auto& e : exports) {
+        SCOPED_TRACE(e.name);
+        const fs::path out = dir / e.name;
+        fs::create_directories(out);
+        Convert(dir, std::string("--convert-to 'csv:Text - txt - csv (StarCalc):") + e.options + "'", dir / "paie.fods",
+                out);
+        const std::string exported = ReadAll(out / "paie.csv");
+        ASSERT_NE(exported.find(e.grouped), std::string::npos) << "not the expected export:\n" << exported;
 
-    // 2. Compute: every byte kept, one field added.
-    const Outcome computed = RunCli({"--csv", "--column", "Salaire", "--separator", ",", (dir / "paie.csv").string()});
-    ASSERT_EQ(computed.status, 0) << computed.err;
-    EXPECT_EQ(computed.err, "");
-    std::istringstream in(exported), out(computed.out);
-    for (std::string a, b; std::getline(in, a);) {
-        ASSERT_TRUE(std::getline(out, b));
-        EXPECT_EQ(b.substr(0, a.size()), a);
+        // Compute under a locale that writes '.': the file tells its own
+        // encoding, delimiter and decimal separator. Every byte kept, one
+        // field added.
+        const Outcome computed = RunCli({"--csv", "--column", "Salaire", (out / "paie.csv").string()});
+        ASSERT_EQ(computed.status, 0) << computed.err;
+        EXPECT_EQ(computed.err, "");
+        std::istringstream in(exported), written(computed.out);
+        for (std::string a, b; std::getline(in, a);) {
+            ASSERT_TRUE(std::getline(written, b));
+            EXPECT_EQ(b.substr(0, a.size()), a);
+        }
+        std::ofstream(out / "paie-irg.csv", std::ios::binary) << computed.out;
+
+        // Reconcile names exactly the wrong rows (file, then line).
+        const Outcome check = RunCli({"--csv", "--column", "Salaire", "--check", "IRG", (out / "paie.csv").string()});
+        EXPECT_EQ(check.status, 1) << check.err;
+        std::set<int> named;
+        std::istringstream report(check.out);
+        const std::string file = (out / "paie.csv").string() + e.delimiter;
+        for (std::string line; std::getline(report, line);)
+            if (line.rfind(file, 0) == 0)
+                named.insert(std::atoi(line.c_str() + file.size()));
+        EXPECT_EQ(named, (std::set<int>{6, 7, 8}));
+        EXPECT_NE(check.out.find("8 rows checked: 5 agree, 3 differ, 0 not valid"), std::string::npos) << check.out;
+
+        // Back into Calc as the same French CSV: the added column holds
+        // numbers, the window's taxes.
+        Convert(dir, std::string("--infilter='Text - txt - csv (StarCalc):") + e.options + ",,1036' --convert-to fods",
+                out / "paie-irg.csv", out);
+        const auto rows = Rows(ReadAll(out / "paie-irg.fods"));
+        ASSERT_EQ(rows.size(), 1 + std::size(kStaff));
+        ASSERT_GE(rows[0].size(), 5u);
+        EXPECT_EQ(rows[0][4].text, "IRG calculé"); // the sheet has an IRG column of its own
+
+        // The oracle: the batch tool's line mode on the same amounts.
+        std::vector<std::string> args{"--separator", "."};
+        for (const auto& staff : kStaff)
+            args.push_back(staff.salary);
+        std::istringstream taxes(RunCli(args).out);
+        for (std::size_t i = 0; i < std::size(kStaff); ++i) {
+            SCOPED_TRACE(kStaff[i].salary);
+            const auto& row = rows[i + 1];
+            ASSERT_GE(row.size(), 5u);
+            std::string expected;
+            std::getline(taxes, expected);
+            EXPECT_EQ(row[2].type, "float");
+            EXPECT_EQ(tax::TextToMoney(row[2].value, '.'), tax::TextToMoney(kStaff[i].salary, '.'));
+            ASSERT_EQ(row[4].type, "float") << row[4].text;
+            // Calc writes the double it holds; read back to ten-thousandths it is the tax.
+            EXPECT_EQ(tax::TextToMoney(row[4].value, '.'), tax::TextToMoney(expected, '.')) << row[4].value;
+        }
+        // Worked examples, literally.
+        EXPECT_EQ(rows[3][4].value, "600");      // 18000
+        EXPECT_EQ(rows[4][4].value, "0");        // 15000
+        EXPECT_EQ(rows[8][4].value, "7000.165"); // 45000.55
     }
-    std::ofstream(dir / "paie-irg.csv", std::ios::binary) << computed.out;
-
-    // 3. Reconcile names exactly the wrong rows.
-    const Outcome check = RunCli({"--csv", "--column", "Salaire", "--check", "IRG", "--separator", ",",
-                                  (dir / "paie.csv").string()});
-    EXPECT_EQ(check.status, 1) << check.err;
-    std::set<int> named;
-    std::istringstream report(check.out);
-    for (std::string line; std::getline(report, line);) {
-        const auto tab = line.find('\t');
-        if (tab != std::string::npos && line.rfind("file\t", 0) != 0)
-            named.insert(std::atoi(line.c_str() + tab + 1));
-    }
-    EXPECT_EQ(named, (std::set<int>{6, 7, 8}));
-    EXPECT_NE(check.out.find("8 rows checked: 5 agree, 3 differ, 0 not valid\n"), std::string::npos) << check.out;
-
-    // 4. Back into Calc as French CSV: the IRG column holds numbers, the window's taxes.
-    Convert(dir, "--infilter='Text - txt - csv (StarCalc):59,34,76,1,,1036' --convert-to fods", dir / "paie-irg.csv");
-    const auto rows = Rows(ReadAll(dir / "paie-irg.fods"));
-    ASSERT_EQ(rows.size(), 1 + std::size(kStaff));
-    ASSERT_GE(rows[0].size(), 5u);
-    EXPECT_EQ(rows[0][4].text, "IRG");
-
-    // The oracle: the batch tool's line mode on the same amounts.
-    std::vector<std::string> amounts;
-    for (const auto& e : kStaff)
-        amounts.push_back(e.salary);
-    std::vector<std::string> args{"--separator", "."};
-    args.insert(args.end(), amounts.begin(), amounts.end());
-    std::istringstream taxes(RunCli(args).out);
-    for (std::size_t i = 0; i < std::size(kStaff); ++i) {
-        SCOPED_TRACE(kStaff[i].salary);
-        const auto& row = rows[i + 1];
-        ASSERT_GE(row.size(), 5u);
-        std::string expected;
-        std::getline(taxes, expected);
-        EXPECT_EQ(row[2].type, "float");
-        EXPECT_EQ(tax::TextToMoney(row[2].value, '.'), tax::TextToMoney(kStaff[i].salary, '.'));
-        ASSERT_EQ(row[4].type, "float") << row[4].text;
-        // Calc writes the double it holds; read back to ten-thousandths it is the tax.
-        EXPECT_EQ(tax::TextToMoney(row[4].value, '.'), tax::TextToMoney(expected, '.')) << row[4].value;
-    }
-    // Worked examples, literally.
-    EXPECT_EQ(rows[3][4].value, "600");      // 18000
-    EXPECT_EQ(rows[4][4].value, "0");        // 15000
-    EXPECT_EQ(rows[8][4].value, "7000.165"); // 45000.55
 }
 
 } // namespace
