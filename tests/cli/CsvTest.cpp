@@ -227,6 +227,10 @@ TEST(Csv, FrenchMessagesAndHelp) {
     const Outcome line = RunCli({"12a"}, {}, fr);
     EXPECT_EQ(line.err, "irg2008-cli: argument 1 : '12a' n'est pas une valeur en virgule flottante correcte.\n");
 
+    // Run from the build tree, the program finds its catalogue by itself.
+    const Outcome found = RunCli({"12a"}, {}, {"LOCPATH=" + locales, "LANG=fr_FR.UTF-8"});
+    EXPECT_EQ(found.err, line.err);
+
     // The same runs in English elsewhere.
     const Outcome en = RunCli({"--help"}, {}, {"LANG=C", "IRG2008_LOCALEDIR=" IRG2008_LOCALEDIR});
     EXPECT_EQ(en.out.rfind("Usage: irg2008-cli", 0), 0u);
@@ -305,6 +309,9 @@ TEST(Csv, FilesAsSpreadsheetsWriteThem) {
          "Nom;R\xe9mun\xe9ration imposable\r\nB\xe9nali;45\xa0" "250,75\r\nC;1\xa0" "000\xa0" "000\r\n",
          "Nom;R\xe9mun\xe9ration imposable;IRG\r\nB\xe9nali;45\xa0" "250,75;" + t45 + "\r\nC;1\xa0" "000\xa0" "000;293500\r\n",
          0, ""},
+        {"Windows-1252 text quoted in a message is shown as UTF-8", {"--column", "2"},
+         "Nom;Salaire\nS\xe9;12\xe9\n", "Nom;Salaire;IRG\nS\xe9;12\xe9;\n", 1,
+         ":2: column 2 (Salaire): '12\xc3\xa9' n'est pas une valeur en virgule flottante correcte.\n"},
         {"Windows-1252 with an IRG column already: the added one is named in the file's encoding",
          {"--column", "2"},
          "Nom;Salaire;IRG\nS\xe9;18\xa0" "000;600\n",
