@@ -1,9 +1,5 @@
 #include "cli/CsvMode.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -42,7 +38,7 @@ public:
     FdSource(int fd, Sink& out) : fd_(fd), out_(out) {}
     long Read(char* buffer, std::size_t size) override {
         out_.Flush();
-        return ::read(fd_, buffer, size);
+        return sys::Read(fd_, buffer, size);
     }
 
 private:
@@ -166,9 +162,7 @@ struct ColumnChoice {
 struct Input {
     std::string display; // the file's name in messages, UTF-8
     int fd = -1;
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool regular = false;
+    sys::FileId id;
     std::unique_ptr<FdSource> source;
     std::unique_ptr<CsvReader> reader;
 
@@ -185,8 +179,8 @@ struct Input {
     std::string addedName;       // the computed column's header name, in the file's encoding
 
     ~Input() {
-        if (fd > STDIN_FILENO)
-            ::close(fd);
+        if (fd > sys::kStandardInput)
+            sys::Close(fd);
     }
 };
 
@@ -219,8 +213,8 @@ private:
 
     const Options& s_;
     const bool compute_;
-    Sink out_{STDOUT_FILENO, std::size_t{1} << 20};
-    Sink err_{STDERR_FILENO, std::size_t{1} << 16};
+    Sink out_{sys::kStandardOutput, std::size_t{1} << 20};
+    Sink err_{sys::kStandardError, std::size_t{1} << 16};
     const Input* in_ = nullptr; // the file being read
     const Input* sheet_ = nullptr; // the first file: the output's form
     std::string fieldScratch_, amountScratch_, message_, line_, amountCopy_, reason_;
@@ -236,20 +230,15 @@ private:
 int CsvRun::Open(std::string_view argument, Input& in) {
     const bool standardInput = argument == "-";
     in.display = standardInput ? std::string(_("(standard input)")) : Escaped(argument);
-    in.fd = STDIN_FILENO;
+    in.fd = sys::kStandardInput;
     if (!standardInput) {
-        in.fd = ::open(std::string(argument).c_str(), O_RDONLY | O_CLOEXEC);
+        in.fd = sys::OpenForReading(std::string(argument));
         if (in.fd < 0) {
             err_.Flush();
             return InputFailed(in.display, errno);
         }
     }
-    struct stat info;
-    if (::fstat(in.fd, &info) == 0) {
-        in.device = info.st_dev;
-        in.inode = info.st_ino;
-        in.regular = S_ISREG(info.st_mode);
-    }
+    in.id = sys::Identify(in.fd);
     return kAllValid;
 }
 
@@ -526,8 +515,7 @@ int CsvRun::Consistent(const Input& first, const Input& other) {
 int CsvRun::Run(const std::vector<std::string_view>& files) {
     std::vector<std::unique_ptr<Input>> inputs;
     int status = kAllValid;
-    struct stat output;
-    const bool outputKnown = ::fstat(STDOUT_FILENO, &output) == 0 && S_ISREG(output.st_mode);
+    const sys::FileId output = sys::Identify(sys::kStandardOutput);
     for (std::string_view file : files) {
         auto in = std::make_unique<Input>();
         const int opened = Open(file, *in);
@@ -537,13 +525,12 @@ int CsvRun::Run(const std::vector<std::string_view>& files) {
         }
         // Writing into a file being read either grows it without end or
         // reads back the rows just written; `>` has already emptied it.
-        if (outputKnown && in->regular && in->device == output.st_dev && in->inode == output.st_ino)
+        if (output.regular && in->id.regular && in->id == output)
             return Usage(Format(_("%s is also standard output: write the result to another file (the shell may "
                                   "already have emptied it)"),
                                 in->display.c_str()));
         for (const auto& earlier : inputs) {
-            if (earlier->device == in->device && earlier->inode == in->inode &&
-                (in->regular || in->fd == earlier->fd))
+            if (in->id == earlier->id && (in->id.regular || in->fd == earlier->fd))
                 return Usage(Format(_("%s and %s are the same file"), earlier->display.c_str(), in->display.c_str()));
         }
         inputs.push_back(std::move(in));

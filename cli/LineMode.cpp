@@ -94,8 +94,8 @@ private:
     std::uint64_t line_ = 0;
     std::uint64_t invalid_ = 0;
     std::string message_;
-    Sink out_{STDOUT_FILENO, std::size_t{1} << 20};
-    Sink err_{STDERR_FILENO, std::size_t{1} << 16};
+    Sink out_{sys::kStandardOutput, std::size_t{1} << 20};
+    Sink err_{sys::kStandardError, std::size_t{1} << 16};
 };
 
 int Finish(Batch& batch) {
@@ -157,7 +157,7 @@ int RunLines(char separator, bool withAmount) {
             }
         }
 
-        const ssize_t n = ::read(STDIN_FILENO, buffer.get() + end, capacity - end);
+        const long n = sys::Read(sys::kStandardInput, buffer.get() + end, capacity - end);
         if (n < 0) {
             if (errno == EINTR)
                 continue;

@@ -10,7 +10,7 @@
 namespace cli {
 
 void Say(std::string_view text) {
-    Sink err(STDERR_FILENO, 1024);
+    Sink err(sys::kStandardError, 1024);
     err.Append(text);
     err.Flush();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A buffered file descriptor written with write(2). Large pieces bypass the
+// A buffered file descriptor, written through sys::Write. Large pieces bypass the
 // buffer. After the first failed write everything else is dropped and the
 // error number kept.
 #include <cerrno>
@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include <unistd.h>
+#include "cli/System.h"
 
 namespace cli {
 
@@ -56,7 +56,7 @@ public:
 private:
     void WriteAll(const char* p, std::size_t n) {
         while (n != 0 && error_ == 0) {
-            const ssize_t written = ::write(fd_, p, n);
+            const long written = sys::Write(fd_, p, n);
             if (written < 0) {
                 if (errno != EINTR)
                     error_ = errno;

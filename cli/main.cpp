@@ -4,13 +4,11 @@
 // A bad line or row never stops the batch: it gets an empty result and a
 // message on standard error. Memory stays bounded whatever the input; running
 // out of it anyway ends with a message and the input/output status.
-#include <csignal>
 #include <cstring>
 #include <exception>
 #include <new>
 #include <string>
-
-#include <unistd.h>
+#include <vector>
 
 #include "cli/CsvMode.h"
 #include "cli/LineMode.h"
@@ -18,6 +16,7 @@
 #include "cli/Options.h"
 #include "cli/Report.h"
 #include "cli/Sink.h"
+#include "cli/System.h"
 #include "rtl/DecimalSeparator.h"
 #include "rtl/X87.h"
 
@@ -96,7 +95,7 @@ int PrintHelp(char separator) {
               "Exit status: 0 when every amount was valid (and, with --check, every row\n"
               "agreed), 1 otherwise, 2 for a usage error, 3 when reading or writing failed\n"
               "or memory ran out. A closed output pipe ends the run quietly with 3.\n");
-    Sink out(STDOUT_FILENO, 8192);
+    Sink out(sys::kStandardOutput, 8192);
     out.Append(text);
     out.Flush();
     return out.Failed() ? OutputFailed(out.Error()) : kAllValid;
@@ -111,7 +110,7 @@ int Main(int argc, char** argv) {
     if (options->help)
         return PrintHelp(rtl::DecimalSeparator());
     if (options->version) {
-        Sink out(STDOUT_FILENO, 256);
+        Sink out(sys::kStandardOutput, 256);
         out.Append(std::string(kProgram) + " " IRG2008_VERSION "\n");
         out.Flush();
         return out.Failed() ? OutputFailed(out.Error()) : kAllValid;
@@ -127,18 +126,22 @@ int Main(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // A closed pipe must end the run through our own status, not a signal.
-    std::signal(SIGPIPE, SIG_IGN);
+    sys::Start();
     rtl::x87::Initialise();
     try {
-        InitMessages();
-        return Main(argc, argv);
+        sys::StartMessages();
+        std::vector<std::string> arguments = sys::Arguments(argc, argv);
+        std::vector<char*> pointers;
+        for (auto& argument : arguments)
+            pointers.push_back(argument.data());
+        pointers.push_back(nullptr);
+        return Main(static_cast<int>(arguments.size()), pointers.data());
     } catch (const std::bad_alloc&) {
         // Nothing more may be allocated here: plain writes.
         const char* const what = _("out of memory");
-        (void)!::write(STDERR_FILENO, "irg2008-cli: ", 13);
-        (void)!::write(STDERR_FILENO, what, std::strlen(what));
-        (void)!::write(STDERR_FILENO, "\n", 1);
+        (void)sys::Write(sys::kStandardError, "irg2008-cli: ", 13);
+        (void)sys::Write(sys::kStandardError, what, std::strlen(what));
+        (void)sys::Write(sys::kStandardError, "\n", 1);
     } catch (const std::exception& error) {
         Say(std::string(kProgram) + ": " + error.what() + "\n");
     }

@@ -1,0 +1,147 @@
+#include "cli/System.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+#include "cli/Catalogue.h"
+#include "cli/Encoding.h"
+
+namespace cli::sys {
+
+namespace {
+
+std::wstring Wide(const std::string& utf8) {
+    if (utf8.empty())
+        return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+    return wide;
+}
+
+std::string Utf8(const wchar_t* wide) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 1)
+        return {};
+    std::string utf8(static_cast<std::size_t>(n - 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), n, nullptr, nullptr);
+    return utf8;
+}
+
+HANDLE Handle(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
+
+// A console shows characters, not bytes: our text is UTF-8, and bytes that
+// are not (a Windows-1252 file's rows) are shown as Windows-1252. A character
+// cut between two writes waits for its end.
+struct ConsoleText {
+    std::string pending;
+    long Write(HANDLE console, const char* bytes, std::size_t size) {
+        std::string text = pending;
+        text.append(bytes, size);
+        pending.clear();
+        std::string utf8;
+        std::size_t i = 0;
+        while (i < text.size()) {
+            const std::string_view rest(text.data() + i, text.size() - i);
+            const std::size_t valid = ValidUtf8Prefix(rest);
+            utf8.append(rest.substr(0, valid));
+            i += valid;
+            if (i == text.size())
+                break;
+            if (ValidUtf8Prefix(rest.substr(valid), true) == rest.size() - valid) {
+                pending.assign(rest.substr(valid)); // the start of a character
+                break;
+            }
+            AppendUtf8(utf8, std::string_view(text.data() + i, 1), Encoding::Windows1252);
+            ++i;
+        }
+        const std::wstring wide = Wide(utf8);
+        DWORD written = 0;
+        for (std::size_t done = 0; done < wide.size(); done += written) {
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 8192));
+            if (!WriteConsoleW(console, wide.data() + done, chunk, &written, nullptr) || written == 0) {
+                errno = EIO;
+                return -1;
+            }
+        }
+        return static_cast<long>(size);
+    }
+};
+
+ConsoleText g_console[3];
+Catalogue g_catalogue;
+
+} // namespace
+
+void Start() {
+    for (int fd : {kStandardInput, kStandardOutput, kStandardError})
+        _setmode(fd, _O_BINARY);
+}
+
+std::vector<std::string> Arguments(int argc, char** argv) {
+    int n = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &n);
+    if (wide == nullptr)
+        return {argv, argv + argc};
+    std::vector<std::string> arguments;
+    for (int i = 0; i < n; ++i)
+        arguments.push_back(Utf8(wide[i]));
+    LocalFree(wide);
+    return arguments;
+}
+
+int OpenForReading(const std::string& path) { return _wopen(Wide(path).c_str(), _O_RDONLY | _O_BINARY); }
+
+void Close(int fd) { _close(fd); }
+
+long Read(int fd, char* buffer, std::size_t size) {
+    const int n = _read(fd, buffer, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
+    // A pipe whose writer has gone is the end of the input.
+    if (n < 0 && GetLastError() == ERROR_BROKEN_PIPE)
+        return 0;
+    return n;
+}
+
+long Write(int fd, const char* bytes, std::size_t size) {
+    DWORD mode;
+    if (fd >= kStandardOutput && fd <= kStandardError && GetConsoleMode(Handle(fd), &mode))
+        return g_console[fd].Write(Handle(fd), bytes, size);
+    const int n = _write(fd, bytes, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
+    if (n < 0) {
+        // The reader of a pipe went away: as on POSIX systems.
+        const DWORD error = GetLastError();
+        if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE)
+            errno = EPIPE;
+    }
+    return n;
+}
+
+FileId Identify(int fd) {
+    const HANDLE h = Handle(fd);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (h == INVALID_HANDLE_VALUE || GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info))
+        return {};
+    return {true, true, info.dwVolumeSerialNumber,
+            (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
+// French when Windows shows itself in French; the catalogue is a resource of
+// the program.
+void StartMessages() {
+    if (PRIMARYLANGID(GetUserDefaultUILanguage()) != LANG_FRENCH)
+        return;
+    const HRSRC found = FindResourceW(nullptr, L"IRG_FR_MO", MAKEINTRESOURCEW(10)); // RT_RCDATA
+    const HGLOBAL loaded = found != nullptr ? LoadResource(nullptr, found) : nullptr;
+    const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+    if (bytes != nullptr)
+        g_catalogue = Catalogue({static_cast<const char*>(bytes), SizeofResource(nullptr, found)});
+}
+
+const char* Translate(const char* message) { return g_catalogue.Translate(message); }
+
+} // namespace cli::sys
