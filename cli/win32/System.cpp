@@ -111,14 +111,19 @@ long Write(int fd, const char* bytes, std::size_t size) {
     DWORD mode;
     if (fd >= kStandardOutput && fd <= kStandardError && GetConsoleMode(Handle(fd), &mode))
         return g_console[fd].Write(Handle(fd), bytes, size);
-    const int n = _write(fd, bytes, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
-    if (n < 0) {
-        // The reader of a pipe went away: as on POSIX systems.
-        const DWORD error = GetLastError();
-        if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE)
-            errno = EPIPE;
+    // The handle itself, so that the reason of a failure is Windows' own.
+    DWORD written = 0;
+    if (WriteFile(Handle(fd), bytes, static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30)), &written, nullptr))
+        return static_cast<long>(written);
+    switch (GetLastError()) {
+    case ERROR_NO_DATA: // the reader of a pipe went away: as on POSIX systems
+    case ERROR_BROKEN_PIPE:
+    case ERROR_PIPE_NOT_CONNECTED: errno = EPIPE; break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: errno = ENOSPC; break;
+    default: errno = EIO; break;
     }
-    return n;
+    return -1;
 }
 
 FileId Identify(int fd) {

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# irg2008-cli.exe under Wine against the Linux irg2008-cli on the same
+# inputs: the worked examples and a million varied amounts with both
+# separators, payroll files in Windows-1252 and UTF-8, a non-ASCII path, the
+# user's decimal separator and language from Windows' regional settings, and
+# the exit statuses.
+#   wine-cli-test.sh WINDOWS_EXE LINUX_CLI
+# WINEPREFIX is the tests' prefix, already made.
+set -euo pipefail
+exe=$(realpath "$1")
+linux=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/test-locale.sh"
+export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+# Windows' regional settings follow LANG in Wine, for the whole prefix: every
+# run says which it wants.
+win() { LANG=$1 LC_ALL= wine "$exe" "${@:2}"; }
+same() { # name file1 file2
+    if cmp -s "$2" "$3"; then echo "ok: $1"; else fail "$1 differs"; cmp "$2" "$3" | head -3 >&2 || true; fi
+}
+
+# 1. The worked examples and a million varied amounts, both separators.
+bash "$here/../support/worked-examples.sh" | cut -f1 > "$work/amounts"
+awk 'BEGIN {
+    s = 2008
+    for (i = 0; i < 1000000; i++) {
+        s = (s * 16807) % 2147483647; whole = s % 3000000
+        s = (s * 16807) % 2147483647; kind = s % 20
+        s = (s * 16807) % 2147483647; frac = s % 100000
+        if (kind < 8)        printf "%d.%02d\n", whole, frac % 100
+        else if (kind < 12)  printf "%d\n", whole
+        else if (kind == 12) printf "%d.%05d\n", whole, frac
+        else if (kind == 13) printf "-%d.%d\n", whole, frac % 10
+        else if (kind == 14) printf "%de%d\n", whole % 100, frac % 6
+        else if (kind == 15) printf " %d.%04d \n", whole, frac % 10000
+        else if (kind == 16) printf "%d,%02d\n", whole, frac % 100
+        else if (kind == 17) printf "%d.%02d\r\n", whole, frac % 100
+        else if (kind == 18) printf "%da\n", whole
+        else                 printf "%d.%d.%d\n", whole, frac, kind
+    }
+}' >> "$work/amounts"
+for sep in . ,; do
+    tr . "$sep" < "$work/amounts" > "$work/in"
+    LC_ALL=C "$linux" --with-amount --separator "$sep" < "$work/in" > "$work/linux.out" 2> "$work/linux.err" || true
+    win C.UTF-8 --with-amount --separator "$sep" < "$work/in" > "$work/win.out" 2> "$work/win.err" || true
+    same "a million amounts with '$sep'" "$work/linux.out" "$work/win.out"
+    same "their messages with '$sep'" "$work/linux.err" "$work/win.err"
+done
+
+# 2. Payroll files: Windows-1252 (0xA0 groups, accents) and UTF-8, computed
+# and reconciled; one under a name with an accent.
+printf 'Matricule;Nom;R\xe9mun\xe9ration imposable;IRG\r\n1;B\xe9nali;45\xa0250,75;7\xa0075,23\r\n2;Amrani;18\xa0000,00;600\r\n3;Cherif;30\xa0000,01;2\xa0500,30\r\n4;Djebbar;12a;0\r\n' > "$work/Février.csv"
+printf '\xef\xbb\xbfNom,Salaire,IRG\nAli,"45 250,75","7 075,23"\nB,"1 234 567,89",0\n' > "$work/utf8.csv"
+for file in Février.csv utf8.csv; do
+    for mode in "--csv --column 3 --totals" "--csv --column 3 --check IRG --decimals 2"; do
+        [[ $file == utf8.csv ]] && mode=${mode//--column 3/--column 2}
+        (cd "$work" && LC_ALL=C "$linux" $mode "$file" > linux.out 2> linux.err) || true
+        (cd "$work" && win C.UTF-8 $mode "$file" > win.out 2> win.err) || true
+        same "$file: $mode" "$work/linux.out" "$work/win.out"
+        same "$file: $mode, messages" "$work/linux.err" "$work/win.err"
+    done
+done
+win C.UTF-8 --csv --column 3 "Z:${work//\//\\}\\Février.csv" > "$work/win.out" 2>&1 || true
+LC_ALL=C grep -q $'^1;B\xe9nali;45\xa0250,75;7\xa0075,23;7075,225' "$work/win.out" && echo "ok: a Windows path with an accent" ||
+    fail "a Windows path with an accent: $(head -c 300 "$work/win.out")"
+
+# 3. A French Windows: the comma and French messages.
+locales=$work/locales
+if build_test_locale "$locales" fr_FR && build_test_locale "$locales" C; then
+    out=$(LOCPATH=$locales win fr_FR.UTF-8 12,5 18000,5 13.5 2>&1) || true
+    expected=$'0\n600,1\n\nirg2008-cli: argument 3 : \'13.5\' n\'est pas une valeur en virgule flottante correcte.'
+    [[ $out == "$expected" ]] && echo "ok: French regional settings" || fail "French regional settings: $out"
+    LOCPATH=$locales win fr_FR.UTF-8 --help | head -1 | grep -q '^Utilisation : irg2008-cli' &&
+        echo "ok: French help" || fail "French help"
+else
+    echo "skip: no French locale for Wine (package locales)"
+fi
+
+# 4. Exit statuses, and CR LF nowhere in the output.
+status() { set +e; "$@" > /dev/null 2>&1; echo $?; set -e; }
+[[ $(status win C.UTF-8 --bogus) == 2 ]] && echo "ok: usage error is 2" || fail "usage error status"
+[[ $(status win C.UTF-8 --csv --column 2 Z:\\no\\such.csv) == 3 ]] && echo "ok: missing file is 3" || fail "missing file status"
+set +o pipefail
+yes 18000 | head -200000 | win C.UTF-8 2> "$work/err" | head -1 > /dev/null
+[[ ${PIPESTATUS[2]} == 3 && ! -s $work/err ]] && echo "ok: closed pipe ends quietly with 3" ||
+    fail "closed pipe: ${PIPESTATUS[*]} $(cat "$work/err")"
+set -o pipefail
+[[ $(win C.UTF-8 18000 | od -An -c | tr -d ' ') == '600\n' ]] && echo "ok: LF only" || fail "line ending"
+
+[[ $failures -eq 0 ]] || { echo "$failures failed" >&2; exit 1; }
