@@ -22,6 +22,8 @@ packages=(
   at-spi2-core python3-pyatspi qt6-wayland weston
   # packaging: the Debian source and binary packages, and their checks
   dpkg-dev build-essential debhelper lintian file desktop-file-utils appstream
+  # the Windows installers and their signatures, reproducible
+  wixl msitools faketime osslsigncode
 )
 if [ "${1:-}" = "--list" ]; then printf '%s\n' "${packages[@]}"; exit 0; fi
 

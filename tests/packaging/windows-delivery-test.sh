@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The Windows installers and the portable zip, built from the cross-built
+# programs and tried under Wine as an office would: each MSI installed
+# silently over an older version of itself, its files, Start menu shortcut
+# and uninstall entry checked, the installed batch tool run, then removed with
+# nothing left; both built twice to the same bytes. The zip's batch tool run
+# from a folder with a space and an accent in its name.
+#   windows-delivery-test.sh GUI_EXE CLI_EXE VERSION
+# WINEPREFIX is the tests' prefix, already made.
+set -euo pipefail
+gui=$(realpath "$1") cli=$(realpath "$2") version=$3
+here=$(cd "$(dirname "$0")" && pwd)
+root=$here/../..
+export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d" LANG=C.UTF-8 LC_ALL=
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+ok() { echo "ok: $*"; }
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+check() { local what=$1; shift; if "$@"; then ok "$what"; else fail "$what"; fi; }
+uuid() { python3 -c 'import sys, uuid; print(str(uuid.uuid5(uuid.NAMESPACE_URL, sys.argv[1])).upper())' "$1"; }
+reg_value() { # key name: the value's data, empty when there is none
+    wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v n="$2" '$1 == n { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
+}
+# The uninstall entry of a product: Windows keeps a per-user product's under
+# HKCU, Wine under HKLM like the others.
+entry() { # {product code} name
+    local v
+    for root in HKCU HKLM; do
+        v=$(reg_value "$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$1" "$2")
+        [[ -n $v ]] && { echo "$v"; return; }
+    done
+}
+drive=$WINEPREFIX/drive_c
+user=$(wine cmd /c echo %USERNAME% 2>/dev/null | tr -d '\r')
+older=1.0.9
+
+bash "$root/packaging/windows/build-msi.sh" "$older" "$gui" "$cli" "$work/old"
+bash "$root/packaging/windows/build-msi.sh" "$version" "$gui" "$cli" "$work/new"
+bash "$root/packaging/windows/build-msi.sh" "$version" "$gui" "$cli" "$work/again"
+for f in "$work"/new/*.msi; do
+    check "$(basename "$f") built twice is the same bytes" cmp -s "$f" "$work/again/$(basename "$f")"
+done
+msiinfo export "$work/new/irg2008-$version-x64.msi" Shortcut | grep -q 'Calcul I.R.G 2008' &&
+    ok "the shortcut is in the package's tables" || fail "no shortcut in the tables"
+
+for scope in perMachine perUser; do
+    suffix=$([[ $scope == perUser ]] && echo -user || true)
+    if [[ $scope == perMachine ]]; then
+        dir="$drive/Program Files/Calcul IRG 2008"
+    else
+        dir="$drive/users/$user/AppData/Local/Programs/Calcul IRG 2008"
+    fi
+    oldKey="{$(uuid "irg2008 $older $scope")}"
+    newKey="{$(uuid "irg2008 $version $scope")}"
+    # A test prefix may hold an earlier run's products.
+    wine msiexec /x "$oldKey" /qn > /dev/null 2>&1 || true
+    wine msiexec /x "$newKey" /qn > /dev/null 2>&1 || true
+    check "$scope: $older installs silently" wine msiexec /i "$work/old/irg2008-$older-x64$suffix.msi" /qn
+    check "$scope: $older is registered" test "$(entry "$oldKey" DisplayVersion)" = "$older"
+    check "$scope: $version installs over it" wine msiexec /i "$work/new/irg2008-$version-x64$suffix.msi" /qn
+    check "$scope: the older version is gone" test -z "$(entry "$oldKey" DisplayName)"
+    check "$scope: uninstall entry" test "$(entry "$newKey" DisplayName)|$(entry "$newKey" Publisher)|$(entry "$newKey" DisplayVersion)" = "Calcul I.R.G 2008|irg2008|$version"
+    for f in irg2008.exe irg2008-cli.exe LICENSE.txt; do
+        check "$scope: $f installed" test -f "$dir/$f"
+    done
+    shortcut=$(find "$drive" -name 'Calcul I.R.G 2008.lnk' | head -1)
+    check "$scope: Start menu shortcut" test -n "$shortcut"
+    check "$scope: the installed batch tool runs" test "$(wine "$dir/irg2008-cli.exe" 18000 | tr -d '\r')" = 600
+    check "$scope: uninstalls silently" wine msiexec /x "$work/new/irg2008-$version-x64$suffix.msi" /qn
+    check "$scope: no program folder left" test ! -e "$dir"
+    check "$scope: no shortcut left" test -z "$(find "$drive" -name 'Calcul I.R.G 2008.lnk')"
+    check "$scope: no uninstall entry left" test -z "$(entry "$newKey" DisplayName)"
+    check "$scope: no registry key left" test -z "$(reg_value 'HKCU\Software\irg2008\Calcul IRG 2008' StartMenu)"
+done
+
+# The portable zip, unpacked where a clerk would put it.
+bash "$root/packaging/windows/build-zip.sh" "$version" "$gui" "$cli" "$work/zip"
+bash "$root/packaging/windows/build-zip.sh" "$version" "$gui" "$cli" "$work/zip2"
+check "the zip built twice is the same bytes" cmp -s "$work/zip/irg2008-$version-windows-x64.zip" "$work/zip2/irg2008-$version-windows-x64.zip"
+folder="$drive/Paie Février 2008"
+rm -rf "$folder"
+mkdir -p "$folder"
+(cd "$folder" && python3 -m zipfile -e "$work/zip/irg2008-$version-windows-x64.zip" .)
+for f in irg2008.exe irg2008-cli.exe LICENSE.txt LISEZMOI.txt; do
+    check "zip: $f" test -f "$folder/irg2008-$version/$f"
+done
+printf 'Nom;Salaire\r\nA;18\xa0000\r\n' > "$folder/paie.csv"
+check "zip: the batch tool runs from a folder with a space and an accent" \
+    test "$(cd "$folder" && wine "irg2008-$version/irg2008-cli.exe" --csv --column Salaire paie.csv | od -An -c | tr -d ' \n')" = \
+    'Nom;Salaire;IRG\r\nA;18240000;600\r\n'
+rm -rf "$folder"
+
+[[ $failures -eq 0 ]] || { echo "$failures failed" >&2; exit 1; }
