@@ -4,8 +4,10 @@
 # separators, payroll files in Windows-1252 and UTF-8, a non-ASCII path, the
 # user's decimal separator and language from Windows' regional settings, and
 # the exit statuses.
-#   wine-cli-test.sh WINDOWS_EXE LINUX_CLI
-# WINEPREFIX is the tests' prefix, already made.
+#   wine-cli-test.sh WINDOWS_EXE LINUX_CLI [CONSOLE_READ_EXE]
+# WINEPREFIX is the tests' prefix, already made. With CONSOLE_READ_EXE and a
+# display (Wine's consoles need one), the text a console shows at code pages
+# 850 and 1252 is read back from its screen buffer.
 set -euo pipefail
 exe=$(realpath "$1")
 linux=$(realpath "$2")
@@ -80,7 +82,21 @@ else
     echo "skip: no French locale for Wine (package locales)"
 fi
 
-# 4. Exit statuses, and CR LF nowhere in the output.
+# 4. A console shows characters, whatever its code page: the file's
+# Windows-1252 bytes and our UTF-8 messages alike.
+if [[ -n ${3:-} && -n ${DISPLAY:-} ]]; then
+    printf 'Nom;Salaire\r\nB\xe9nali;12\xe9\r\n' > "$work/console.csv"
+    # The console wraps at its width: compared without line breaks.
+    expected="Nom;Salaire;IRGBénali;12é;irg2008-cli: console.csv:2: column 2 (Salaire): '12é' n'est pas une valeur en virgule flottante correcte."
+    for cp in 850 1252; do
+        shown=$(cd "$work" && LANG=C.UTF-8 LC_ALL= wine "$(realpath "$3")" $cp "$exe" --csv --column Salaire console.csv | tr -d '\r\n') || true
+        [[ $shown == "$expected" ]] && echo "ok: console at code page $cp" || fail "console at code page $cp: $shown"
+    done
+else
+    echo "skip: console screen buffer (no test tool or no display)"
+fi
+
+# 5. Exit statuses, and CR LF nowhere in the output.
 status() { set +e; "$@" > /dev/null 2>&1; echo $?; set -e; }
 [[ $(status win C.UTF-8 --bogus) == 2 ]] && echo "ok: usage error is 2" || fail "usage error status"
 [[ $(status win C.UTF-8 --csv --column 2 Z:\\no\\such.csv) == 3 ]] && echo "ok: missing file is 3" || fail "missing file status"
