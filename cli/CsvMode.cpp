@@ -189,12 +189,14 @@ public:
     CsvRun(const Options& options) : s_(options), compute_(!options.check) {}
 
     int Run(const std::vector<std::string_view>& files);
+    void Summarise(CsvSummary& summary) const;
 
 private:
     int Open(std::string_view argument, Input& in);
     int Look(Input& in);
     bool ResolveColumns(Input& in, const std::vector<CsvRecord>& records);
     bool Resolve(const std::string& wanted, Input& in, const CsvRecord& first, ColumnChoice& choice);
+    bool FindColumn(const Input& in, const CsvRecord& first);
     void FindSeparator(Input& in, const std::vector<CsvRecord>& records, std::size_t from);
     int Consistent(const Input& first, const Input& other);
     int Stream(Input& in, bool first, bool last);
@@ -211,7 +213,7 @@ private:
     }
     int Finish(int status);
 
-    const Options& s_;
+    Options s_; // its column may be found in the first file
     const bool compute_;
     Sink out_{sys::kStandardOutput, std::size_t{1} << 20};
     Sink err_{sys::kStandardError, std::size_t{1} << 16};
@@ -328,6 +330,8 @@ bool CsvRun::ResolveColumns(Input& in, const std::vector<CsvRecord>& records) {
         ++secondIndex;
     const CsvRecord* second = secondIndex < records.size() ? &records[secondIndex] : nullptr;
 
+    if (!s_.column && first.filledFields > 1 && s_.findColumn && !FindColumn(in, first))
+        return false;
     if (!s_.column && first.filledFields > 1) {
         Usage(Format(_("%s: the rows have several fields: choose the amount with --column"), in.display.c_str()));
         return false;
@@ -802,6 +806,51 @@ void CsvRun::ReportText(std::string_view utf8) {
     out_.Append(line);
 }
 
+// The header names of a taxable amount, lower case, without accents.
+bool NamesTaxableAmount(std::string_view utf8) {
+    std::string name;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if (c == '\xC3' && i + 1 < utf8.size() && (utf8[i + 1] == '\xA9' || utf8[i + 1] == '\x89' ||
+                                                  utf8[i + 1] == '\xA8' || utf8[i + 1] == '\x88')) {
+            name += 'e'; // é É è È
+            ++i;
+        } else {
+            name += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+    }
+    for (std::string_view known : {"salaire", "montant", "remuneration", "assiette", "brut", "revenu"})
+        if (name == known)
+            return true;
+    return name.find("imposable") != std::string::npos;
+}
+
+bool CsvRun::FindColumn(const Input& in, const CsvRecord& first) {
+    std::vector<std::string> found;
+    for (const auto& field : first.fields) {
+        std::string name;
+        AppendUtf8(name, TrimSpaces(CsvReader::FieldText(first.raw, field, fieldScratch_)), in.encoding);
+        if (NamesTaxableAmount(name))
+            found.push_back(std::move(name));
+    }
+    if (found.size() == 1) {
+        s_.column = found.front();
+        return true;
+    }
+    Usage(found.empty() ? Format(_("%s: no column of the header line names the taxable amount"), in.display.c_str())
+                        : Format(_("%s: several columns may hold the taxable amount ('%s', '%s')"),
+                                 in.display.c_str(), Escaped(found[0]).c_str(), Escaped(found[1]).c_str()));
+    return false;
+}
+
+void CsvRun::Summarise(CsvSummary& summary) const {
+    summary.rows = rows_;
+    summary.invalid = invalid_;
+    summary.differ = differ_;
+    summary.column = s_.column.value_or("1");
+    summary.totalTax = MoneyText(totalTax_, sheet_ != nullptr ? sheet_->separator : rtl::DecimalSeparator());
+}
+
 int CsvRun::Finish(int status) {
     if (status != kUsageError && !out_.Failed()) {
         std::vector<std::string> summary;
@@ -850,12 +899,15 @@ int CsvRun::Finish(int status) {
 
 } // namespace
 
-int RunCsv(const Options& options) {
+int RunCsv(const Options& options, CsvSummary* summary) {
     std::vector<std::string_view> files = options.operands;
     if (files.empty())
         files.push_back("-");
     CsvRun run(options);
-    return run.Run(files);
+    const int status = run.Run(files);
+    if (summary != nullptr)
+        run.Summarise(*summary);
+    return status;
 }
 
 } // namespace cli

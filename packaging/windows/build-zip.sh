@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds the portable zip: both programs, the licence and a short French and
+# Builds the portable zip: the programs, the licence and a short French and
 # English read-me, reproducibly (entries in a fixed order, dated from
 # SOURCE_DATE_EPOCH; default: the last entry of debian/changelog).
-#   build-zip.sh VERSION GUI_EXE CLI_EXE OUTDIR
+#   build-zip.sh VERSION GUI_EXE CLI_EXE DROP_EXE OUTDIR
 # writes OUTDIR/irg2008-VERSION-windows-x64.zip.
 set -euo pipefail
-version=$1 gui=$2 cli=$3 out=$4
+version=$1 gui=$2 cli=$3 drop=$4 out=$5
 here=$(cd "$(dirname "$0")" && pwd)
 root=$here/../..
 if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
@@ -13,7 +13,7 @@ if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
 fi
 mkdir -p "$out"
 python3 - "$SOURCE_DATE_EPOCH" "$out/irg2008-$version-windows-x64.zip" "irg2008-$version" \
-    "$gui" irg2008.exe "$cli" irg2008-cli.exe "$root/LICENSE" LICENSE.txt "$here/LISEZMOI.txt" LISEZMOI.txt <<'PY'
+    "$gui" irg2008.exe "$cli" irg2008-cli.exe "$drop" irg2008-paie.exe "$root/LICENSE" LICENSE.txt "$here/LISEZMOI.txt" LISEZMOI.txt <<'PY'
 import sys, time, zipfile
 epoch, target, folder, pairs = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4:]
 # A zip holds local times from 1980 on, to the even second.

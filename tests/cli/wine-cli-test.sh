@@ -4,10 +4,12 @@
 # separators, payroll files in Windows-1252 and UTF-8, a non-ASCII path, the
 # user's decimal separator and language from Windows' regional settings, and
 # the exit statuses.
-#   wine-cli-test.sh WINDOWS_EXE LINUX_CLI [CONSOLE_READ_EXE]
-# WINEPREFIX is the tests' prefix, already made. With CONSOLE_READ_EXE and a
-# display (Wine's consoles need one), the text a console shows at code pages
-# 850 and 1252 is read back from its screen buffer.
+#   wine-cli-test.sh WINDOWS_EXE LINUX_CLI [TOOLS]
+# WINEPREFIX is the tests' prefix, already made. With TOOLS (the folder of
+# console_read.exe and box_read.exe) and a display (Wine's consoles and boxes
+# need one): the text a console shows at code pages 850 and 1252, read back
+# from its screen buffer, and irg2008-paie.exe (beside WINDOWS_EXE) on a
+# dropped file, its message box read and closed.
 set -euo pipefail
 exe=$(realpath "$1")
 linux=$(realpath "$2")
@@ -84,19 +86,43 @@ fi
 
 # 4. A console shows characters, whatever its code page: the file's
 # Windows-1252 bytes and our UTF-8 messages alike.
-if [[ -n ${3:-} && -n ${DISPLAY:-} ]]; then
+tools=${3:+$(realpath "$3")}
+if [[ -n $tools && -n ${DISPLAY:-} ]]; then
     printf 'Nom;Salaire\r\nB\xe9nali;12\xe9\r\n' > "$work/console.csv"
     # The console wraps at its width: compared without line breaks.
     expected="Nom;Salaire;IRGBénali;12é;irg2008-cli: console.csv:2: column 2 (Salaire): '12é' n'est pas une valeur en virgule flottante correcte."
     for cp in 850 1252; do
-        shown=$(cd "$work" && LANG=C.UTF-8 LC_ALL= wine "$(realpath "$3")" $cp "$exe" --csv --column Salaire console.csv | tr -d '\r\n') || true
+        shown=$(cd "$work" && LANG=C.UTF-8 LC_ALL= wine "$tools/console_read.exe" $cp "$exe" --csv --column Salaire console.csv | tr -d '\r\n') || true
         [[ $shown == "$expected" ]] && echo "ok: console at code page $cp" || fail "console at code page $cp: $shown"
     done
 else
     echo "skip: console screen buffer (no test tool or no display)"
 fi
 
-# 5. Exit statuses, and CR LF nowhere in the output.
+# 5. A file dropped on the shortcut of irg2008-paie.exe, on a French Windows:
+# the sheet beside it, never over an existing one, and a box that tells.
+if [[ -n $tools && -n ${DISPLAY:-} ]] && build_test_locale "$locales" fr_FR && build_test_locale "$locales" C; then
+    mkdir -p "$work/Paie 2008"
+    printf 'Matricule;Nom;R\xe9mun\xe9ration imposable\r\n1;B\xe9nali;45\xa0250,75\r\n2;X;12a\r\n' > "$work/Paie 2008/Février.csv"
+    echo "an earlier sheet" > "$work/Paie 2008/Février IRG.csv"
+    export LOCPATH=$locales
+    (s=0; LANG=fr_FR.UTF-8 LC_ALL= wine "$(dirname "$exe")/irg2008-paie.exe" "Z:${work//\//\\}\\Paie 2008\\Février.csv" || s=$?
+     echo $s > "$work/paie.status") &
+    box=$(LANG=fr_FR.UTF-8 LC_ALL= wine "$tools/box_read.exe" "Calcul I.R.G 2008" 60 | tr -d '\r') || true
+    wait
+    unset LOCPATH
+    [[ $(cat "$work/Paie 2008/Février IRG.csv") == "an earlier sheet" ]] && echo "ok: an existing sheet is kept" ||
+        fail "an existing sheet was overwritten"
+    [[ $(od -An -c "$work/Paie 2008/Février IRG (2).csv" | tr -d ' \n') == 'Matricule;Nom;R351mun351rationimposable;IRG\r\n1;B351nali;45240250,75;7075,225\r\n2;X;12a;\r\n' ]] &&
+        echo "ok: the sheet beside the dropped file" || fail "the sheet beside the dropped file"
+    [[ $box == *"2 lignes calculées (colonne « Rémunération imposable »)"*"Février IRG (2).csv"*"Lignes non valides : 1"*"Total I.R.G : 7075,225"*"'12a' n'est pas une valeur"* ]] &&
+        echo "ok: the box tells, in French" || fail "the box: $box"
+    [[ $(cat "$work/paie.status") == 1 ]] && echo "ok: dropped file status" || fail "dropped file status $(cat "$work/paie.status")"
+else
+    echo "skip: dropped file (no test tools, display or French locale)"
+fi
+
+# 6. Exit statuses, and CR LF nowhere in the output.
 status() { set +e; "$@" > /dev/null 2>&1; echo $?; set -e; }
 [[ $(status win C.UTF-8 --bogus) == 2 ]] && echo "ok: usage error is 2" || fail "usage error status"
 [[ $(status win C.UTF-8 --csv --column 2 Z:\\no\\such.csv) == 3 ]] && echo "ok: missing file is 3" || fail "missing file status"

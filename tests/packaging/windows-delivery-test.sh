@@ -5,10 +5,10 @@
 # and uninstall entry checked, the installed batch tool run, then removed with
 # nothing left; both built twice to the same bytes. The zip's batch tool run
 # from a folder with a space and an accent in its name.
-#   windows-delivery-test.sh GUI_EXE CLI_EXE VERSION
+#   windows-delivery-test.sh GUI_EXE CLI_EXE DROP_EXE VERSION
 # WINEPREFIX is the tests' prefix, already made.
 set -euo pipefail
-gui=$(realpath "$1") cli=$(realpath "$2") version=$3
+gui=$(realpath "$1") cli=$(realpath "$2") drop=$(realpath "$3") version=$4
 here=$(cd "$(dirname "$0")" && pwd)
 root=$here/../..
 export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d" LANG=C.UTF-8 LC_ALL=
@@ -35,9 +35,9 @@ drive=$WINEPREFIX/drive_c
 user=$(wine cmd /c echo %USERNAME% 2>/dev/null | tr -d '\r')
 older=1.0.9
 
-bash "$root/packaging/windows/build-msi.sh" "$older" "$gui" "$cli" "$work/old"
-bash "$root/packaging/windows/build-msi.sh" "$version" "$gui" "$cli" "$work/new"
-bash "$root/packaging/windows/build-msi.sh" "$version" "$gui" "$cli" "$work/again"
+bash "$root/packaging/windows/build-msi.sh" "$older" "$gui" "$cli" "$drop" "$work/old"
+bash "$root/packaging/windows/build-msi.sh" "$version" "$gui" "$cli" "$drop" "$work/new"
+bash "$root/packaging/windows/build-msi.sh" "$version" "$gui" "$cli" "$drop" "$work/again"
 for f in "$work"/new/*.msi; do
     check "$(basename "$f") built twice is the same bytes" cmp -s "$f" "$work/again/$(basename "$f")"
 done
@@ -61,28 +61,29 @@ for scope in perMachine perUser; do
     check "$scope: $version installs over it" wine msiexec /i "$work/new/irg2008-$version-x64$suffix.msi" /qn
     check "$scope: the older version is gone" test -z "$(entry "$oldKey" DisplayName)"
     check "$scope: uninstall entry" test "$(entry "$newKey" DisplayName)|$(entry "$newKey" Publisher)|$(entry "$newKey" DisplayVersion)" = "Calcul I.R.G 2008|irg2008|$version"
-    for f in irg2008.exe irg2008-cli.exe LICENSE.txt; do
+    for f in irg2008.exe irg2008-cli.exe irg2008-paie.exe LICENSE.txt; do
         check "$scope: $f installed" test -f "$dir/$f"
     done
-    shortcut=$(find "$drive" -name 'Calcul I.R.G 2008.lnk' | head -1)
-    check "$scope: Start menu shortcut" test -n "$shortcut"
+    for name in 'Calcul I.R.G 2008' 'Calcul I.R.G 2008 - fichier de paie' 'Calcul I.R.G 2008 (fichier de paie)'; do
+        check "$scope: shortcut '$name'" test -n "$(find "$drive" -name "$name.lnk")"
+    done
     check "$scope: the installed batch tool runs" test "$(wine "$dir/irg2008-cli.exe" 18000 | tr -d '\r')" = 600
     check "$scope: uninstalls silently" wine msiexec /x "$work/new/irg2008-$version-x64$suffix.msi" /qn
     check "$scope: no program folder left" test ! -e "$dir"
-    check "$scope: no shortcut left" test -z "$(find "$drive" -name 'Calcul I.R.G 2008.lnk')"
+    check "$scope: no shortcut left" test -z "$(find "$drive" -name 'Calcul I.R.G 2008*.lnk')"
     check "$scope: no uninstall entry left" test -z "$(entry "$newKey" DisplayName)"
-    check "$scope: no registry key left" test -z "$(reg_value 'HKCU\Software\irg2008\Calcul IRG 2008' StartMenu)"
+    check "$scope: no registry key left" test -z "$(reg_value 'HKCU\Software\irg2008\Calcul IRG 2008' StartMenu)$(reg_value 'HKCU\Software\irg2008\Calcul IRG 2008' SendTo)"
 done
 
 # The portable zip, unpacked where a clerk would put it.
-bash "$root/packaging/windows/build-zip.sh" "$version" "$gui" "$cli" "$work/zip"
-bash "$root/packaging/windows/build-zip.sh" "$version" "$gui" "$cli" "$work/zip2"
+bash "$root/packaging/windows/build-zip.sh" "$version" "$gui" "$cli" "$drop" "$work/zip"
+bash "$root/packaging/windows/build-zip.sh" "$version" "$gui" "$cli" "$drop" "$work/zip2"
 check "the zip built twice is the same bytes" cmp -s "$work/zip/irg2008-$version-windows-x64.zip" "$work/zip2/irg2008-$version-windows-x64.zip"
 folder="$drive/Paie Février 2008"
 rm -rf "$folder"
 mkdir -p "$folder"
 (cd "$folder" && python3 -m zipfile -e "$work/zip/irg2008-$version-windows-x64.zip" .)
-for f in irg2008.exe irg2008-cli.exe LICENSE.txt LISEZMOI.txt; do
+for f in irg2008.exe irg2008-cli.exe irg2008-paie.exe LICENSE.txt LISEZMOI.txt; do
     check "zip: $f" test -f "$folder/irg2008-$version/$f"
 done
 printf 'Nom;Salaire\r\nA;18\xa0000\r\n' > "$folder/paie.csv"
