@@ -648,8 +648,11 @@ void CsvRun::Row(const CsvRecord& record) {
     } else {
         valid = Amount(record, in.amount, amount, amountText);
         if (!compute_ && valid) {
-            amountCopy_.assign(amountText); // the next field may reuse the scratch
-            amountText = amountCopy_;
+            // The next field may reuse the scratch that this text is in.
+            if (amountText.data() < record.raw.data() || amountText.data() >= record.raw.data() + record.raw.size()) {
+                amountCopy_.assign(amountText);
+                amountText = amountCopy_;
+            }
             valid = Amount(record, in.recorded, recorded, recordedText);
         }
     }

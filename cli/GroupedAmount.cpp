@@ -1,5 +1,6 @@
 #include "cli/GroupedAmount.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace cli {
@@ -79,7 +80,11 @@ tax::ParseResult ParseGroupedAmount(std::string_view text, char separator, std::
     if (firstGroupEnd - digits > 3 || *digits == '0')
         return Invalid();
     const std::string_view kind(p, mark);
-    scratch.assign(begin, firstGroupEnd);
+    // The text without its grouping is never longer than the text: on the
+    // stack for a field of usual size, so that a batch copies nothing more.
+    char local[64];
+    char* const out = text.size() <= sizeof local ? local : (scratch.resize(text.size()), scratch.data());
+    char* w = std::copy(begin, firstGroupEnd, out);
     auto groupFollows = [&] {
         const auto left = static_cast<std::size_t>(end - p);
         return left > kind.size() && std::string_view(p, kind.size()) == kind && IsDigit(p[kind.size()]);
@@ -91,13 +96,13 @@ tax::ParseResult ParseGroupedAmount(std::string_view text, char separator, std::
             ++p;
         if (p - group != 3)
             return Invalid();
-        scratch.append(group, p);
+        w = std::copy(group, p, w);
     }
     // What follows the groups goes to the window's grammar unchanged: a
     // grouping character left there (in the fraction, a second kind) is rejected
     // by it, and only trailing spaces pass.
-    scratch.append(p, end);
-    const tax::ParseResult parsed = ParsePlainAmount(scratch, separator);
+    w = std::copy(p, end, w);
+    const tax::ParseResult parsed = ParsePlainAmount({out, static_cast<std::size_t>(w - out)}, separator);
     if (!parsed.ok())
         return Invalid();
     return parsed;

@@ -30,8 +30,8 @@ namespace cli {
 // the window's reading early) makes a syntax error at 0.
 tax::ParseResult ParsePlainAmount(std::string_view text, char separator) noexcept;
 
-// scratch holds the ungrouped text when grouping had to be removed; it is
-// reused between calls so that a batch allocates nothing per row.
+// scratch holds the ungrouped text of a long field when grouping had to be
+// removed; it is reused between calls so that a batch allocates nothing per row.
 // singleByte: the text is Windows-1252 or 1256, not UTF-8.
 tax::ParseResult ParseGroupedAmount(std::string_view text, char separator, std::string& scratch,
                                     bool singleByte = false);
