@@ -46,6 +46,8 @@ public:
     std::string Text() const;
     // An equal text changes nothing: caret and selection stay.
     void SetText(const std::string& text);
+    // The text last set by the program (what a new peer starts with).
+    const std::string& AssignedText() const { return text_; }
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool on);
     bool AutoSelect() const { return autoSelect_; }

@@ -129,6 +129,11 @@ HWND CreateOwnerWindow(const std::string& title) {
                                     WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                                     GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
                                     nullptr, nullptr, instance, nullptr);
+    // The taskbar button shows the program icon.
+    if (wc.hIcon != nullptr) {
+        SendMessageW(g_ownerWindow, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(wc.hIcon));
+        SendMessageW(g_ownerWindow, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(wc.hIcon));
+    }
     if (HMENU menu = GetSystemMenu(g_ownerWindow, FALSE)) {
         DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
         DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
@@ -234,8 +239,11 @@ void TApplication::ShowErrorBox(const std::string& text) {
     MessageBoxW(g_ownerWindow, Wide(text).c_str(), Wide(title_).c_str(), MB_OK | MB_ICONERROR);
     for (HWND hwnd : disabled)
         EnableWindow(hwnd, TRUE);
-    if (previous != nullptr && IsWindow(previous))
+    // The window that was active before the box is active again.
+    if (previous != nullptr && IsWindow(previous)) {
+        SetForegroundWindow(previous);
         SetActiveWindow(previous);
+    }
 }
 
 void TApplication::ExitRoutine() {

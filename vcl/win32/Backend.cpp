@@ -182,7 +182,7 @@ public:
         case Kind::Panel: return static_cast<TPanel&>(control_).Caption();
         case Kind::Label: return static_cast<TLabel&>(control_).Caption();
         case Kind::Button: return static_cast<TBitBtn&>(control_).Caption();
-        case Kind::Edit: return text_;
+        case Kind::Edit: return static_cast<TEdit&>(control_).AssignedText();
         }
         return {};
     }
@@ -195,8 +195,6 @@ private:
         const HINSTANCE instance = GetModuleHandleW(nullptr);
         const HWND parent = control_.Parent() != nullptr ? HandleOf(control_.Parent()) : OwnerWindow();
         const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + control_.CreationIndex()));
-        if (kind_ == Kind::Edit)
-            text_ = static_cast<TEdit&>(control_).Text();
         const std::wstring text = Wide(CurrentText());
         const int x = control_.Left(), y = control_.Top(), w = control_.Width(), h = control_.Height();
         switch (kind_) {
@@ -207,7 +205,7 @@ private:
                                     r.bottom - r.top, parent, nullptr, instance, nullptr);
             // The system menu keeps moving and closing only.
             if (HMENU menu = GetSystemMenu(hwnd_, FALSE)) {
-                for (UINT command : {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE})
+                for (const UINT command : {UINT{SC_SIZE}, UINT{SC_MINIMIZE}, UINT{SC_MAXIMIZE}, UINT{SC_RESTORE}})
                     DeleteMenu(menu, command, MF_BYCOMMAND);
             }
             break;
@@ -254,14 +252,12 @@ private:
             ShowWindow(hwnd_, SW_HIDE);
         if (!control_.Enabled())
             EnableWindow(hwnd_, FALSE);
-        text_.clear();
     }
 
     TControl& control_;
     Kind kind_;
     HWND hwnd_ = nullptr;
     WNDPROC original_ = nullptr;
-    std::string text_;
 };
 
 TWinPeer* PeerOf(HWND hwnd) {
@@ -329,7 +325,7 @@ void PaintPanel(HWND hwnd, TPanel& panel) {
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, ColorRef(panel.EffectiveFont().Color()));
         UINT flags = DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS | DT_NOPREFIX;
-        flags |= panel.Alignment() == taCenter ? DT_CENTER : panel.Alignment() == taRightJustify ? DT_RIGHT : DT_LEFT;
+        flags |= panel.Alignment() == taCenter ? UINT{DT_CENTER} : panel.Alignment() == taRightJustify ? UINT{DT_RIGHT} : UINT{DT_LEFT};
         DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &r, flags);
         SelectObject(dc, old);
     }
