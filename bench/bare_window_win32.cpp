@@ -23,11 +23,14 @@ void LogFirstPaint() {
     if (GetEnvironmentVariableW(L"IRG2008_PAINT_LOG", path, MAX_PATH) == 0)
         return;
     FILETIME creation, exit, kernel, user, now;
-    GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user);
     GetSystemTimePreciseAsFileTime(&now);
+    GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user);
     auto ticks = [](const FILETIME& t) { return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    // Wall time since the process was created, and the CPU time it used.
+    const double ms = static_cast<double>(ticks(now) - ticks(creation)) / 10000.0;
+    const double cpu = static_cast<double>(ticks(kernel) + ticks(user)) / 10000.0;
     if (FILE* f = _wfopen(path, L"a")) {
-        std::fprintf(f, "%.3f\n", static_cast<double>(ticks(now) - ticks(creation)) / 10000.0);
+        std::fprintf(f, "%.3f %.3f\n", ms, cpu);
         std::fclose(f);
     }
 }

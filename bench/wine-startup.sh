@@ -53,11 +53,17 @@ for _ in $(seq "$rounds"); do
   once "$bare" "$tmp/bare.log"
   once "$irg" "$tmp/irg.log"
 done
-median() { sort -n "$1" | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
-b=$(median "$tmp/bare.log")
-i=$(median "$tmp/irg.log")
+# median FILE COLUMN
+median() { awk -v c="$2" '{print $c}' "$1" | sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+b=$(median "$tmp/bare.log" 1)
+i=$(median "$tmp/irg.log" 1)
+bc=$(median "$tmp/bare.log" 2)
+ic=$(median "$tmp/irg.log" 2)
 echo "rounds: $(wc -l <"$tmp/irg.log") of irg2008.exe, $(wc -l <"$tmp/bare.log") of the bare window"
 echo "process start to first WM_PAINT (median): bare window $b ms, irg2008.exe $i ms"
 awk -v b="$b" -v i="$i" 'BEGIN { printf "ratio irg2008 / bare: %.3f (goal: at most 1.10)\n", i / b }'
+# On a busy machine the wall time drifts; the CPU time up to the paint less.
+echo "CPU time of the process up to that paint (median): bare window $bc ms, irg2008.exe $ic ms"
+awk -v b="$bc" -v i="$ic" 'BEGIN { printf "ratio of CPU times: %.3f\n", i / b }'
 size() { stat -c %s "$1"; }
 echo "size: irg2008.exe $(size "$irg") bytes ($(awk -v s="$(size "$irg")" 'BEGIN { printf "%.2f", s / 1048576 }') MiB, goal under 2 MiB), bare window $(size "$bare") bytes"

@@ -26,7 +26,9 @@ Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$tmp/display" >"$tmp/xv
 pids+=($!)
 poll 10 eval '[ -s "$tmp/display" ]' || { echo "FAIL - no X server"; exit 1; }
 export DISPLAY=":$(tr -d ' \n' <"$tmp/display")"
-# The prefix's server starts again on this display.
+# The prefix's server starts again on this display, at 96 pixels per inch.
+wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
 wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
 
 cp "$exe" "$tmp/IRG2008.EXE"
@@ -236,6 +238,28 @@ poll 5 eval '[ "$(tool state | cut -d" " -f1)" = form=visible,normal ]' &&
   pass "restored from the taskbar, the window comes up normal" || fail "restore: $(tool state)"
 tool close-owner
 stopped "Close after the restore"
+
+# --- scaling: the system at 120 and 144 pixels per inch ----------------------------------------
+for ppi in 120 144; do
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$ppi" /f >/dev/null 2>&1
+  wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
+  start
+  read -r _ _ w h < <(tool client)
+  # One ratio r gives both sides: round(273 r) = w and round(192 r) = h.
+  awk -v w="$w" -v h="$h" 'BEGIN { lo = (w - 0.5) / 273; hi = (w + 0.5) / 273
+      if ((h - 0.5) / 192 > lo) lo = (h - 0.5) / 192; if ((h + 0.5) / 192 < hi) hi = (h + 0.5) / 192
+      exit !(w > 273 && lo <= hi) }' &&
+    pass "$ppi: the window grows in proportion (${w}x$h)" || fail "$ppi: the client area ${w}x$h is not 273x192 grown in proportion"
+  read -r cx cy _ _ < <(tool client)
+  import -window root "$tmp/root.png"
+  convert "$tmp/root.png" -crop "${w}x$h+$cx+$cy" +repage "$shots/windows-dpi$ppi.png"
+  calc 18000
+  expect "$ppi: 18000 then Alt+C shows 600" "$(text Label3)" 600
+  tool close-form
+  stopped "$ppi: Close"
+done
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
 
 # --- the fatal box: no form definition --------------------------------------------------------
 cp "$noform" "$tmp/IRG2008.EXE"

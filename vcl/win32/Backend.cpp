@@ -108,6 +108,7 @@ bool g_firstPaintLogged = false;
 
 LRESULT CALLBACK FormProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK PanelProc(HWND, UINT, WPARAM, LPARAM);
+void RegisterClasses();
 LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM);
 
 // A window procedure's body under the guard: an error ends the handling of
@@ -607,8 +608,17 @@ void ShowHintNow() {
 }
 
 void HintMoved(HWND hwnd) {
-    if (!g_hints.enabled || g_hints.window == nullptr || hwnd == g_hints.window)
+    if (!g_hints.enabled || (g_hints.window != nullptr && hwnd == g_hints.window))
         return;
+    // Made when the pointer first moves over a window of ours, not at start-up.
+    if (g_hints.window == nullptr) {
+        RegisterClasses();
+        g_hints.window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kHintClass, L"",
+                                         WS_POPUP | WS_BORDER, 0, 0, 0, 0, nullptr, nullptr,
+                                         GetModuleHandleW(nullptr), nullptr);
+        if (g_hints.window == nullptr)
+            return;
+    }
     GetCursorPos(&g_hints.lastPos);
     TControl* control = ControlOf(hwnd);
     if (control == nullptr || FindHintText(control).empty()) {
@@ -770,12 +780,7 @@ HWND HandleOf(const core::TControl* control) {
 }
 
 void SetHintsEnabled(bool on) {
-    RegisterClasses();
     g_hints.enabled = on;
-    if (on && g_hints.window == nullptr)
-        g_hints.window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kHintClass, L"",
-                                         WS_POPUP | WS_BORDER, 0, 0, 0, 0, nullptr, nullptr,
-                                         GetModuleHandleW(nullptr), nullptr);
     if (!on)
         CancelHint();
 }
@@ -879,12 +884,14 @@ void LogFirstPaint() {
     if (GetEnvironmentVariableW(L"IRG2008_PAINT_LOG", path, MAX_PATH) == 0)
         return;
     FILETIME creation, exit, kernel, user, now;
-    GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user);
     GetSystemTimePreciseAsFileTime(&now);
+    GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user);
     auto ticks = [](const FILETIME& t) { return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    // Wall time since the process was created, and the CPU time it used.
     const double ms = static_cast<double>(ticks(now) - ticks(creation)) / 10000.0;
+    const double cpu = static_cast<double>(ticks(kernel) + ticks(user)) / 10000.0;
     if (FILE* f = _wfopen(path, L"a")) {
-        std::fprintf(f, "%.3f\n", ms);
+        std::fprintf(f, "%.3f %.3f\n", ms, cpu);
         std::fclose(f);
     }
 }
