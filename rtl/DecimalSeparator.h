@@ -1,9 +1,12 @@
 #pragma once
 // The user's decimal separator: one byte for the whole process, read by the
-// window's amount conversions. It comes from the locale POSIX chooses for
-// numbers (LC_ALL, then LC_NUMERIC, then LANG): that locale's radix character
-// when it is a single usable byte (IsUsableDecimalSeparator), else the full
-// stop; the full stop too when the locale cannot be loaded.
+// window's amount conversions. On POSIX systems it comes from the locale
+// POSIX chooses for numbers (LC_ALL, then LC_NUMERIC, then LANG): that
+// locale's radix character when it is a single usable byte
+// (IsUsableDecimalSeparator), else the full stop; the full stop too when the
+// locale cannot be loaded (posix/DecimalSeparator.cpp). On Windows it is
+// LOCALE_SDECIMAL of the thread's locale read with GetLocaleInfo into two
+// characters, under the same rule (win32/DecimalSeparator.cpp).
 #include <string>
 #include <string_view>
 
@@ -20,8 +23,15 @@ constexpr bool IsUsableDecimalSeparator(char c) noexcept {
 // The current separator; loads it from the environment on first use.
 char DecimalSeparator() noexcept;
 
-// Reads the separator from the environment (program start).
+// Reads the separator from the user's settings (program start; on Windows
+// also after the settings-change broadcast, the thread's locale set back to
+// the user's default first).
 void LoadDecimalSeparator() noexcept;
+
+// Sets the separator (the loading functions, and tests).
+void SetDecimalSeparator(char separator) noexcept;
+
+// POSIX only, from here on.
 
 // After a change of the system's regional settings: the user's own LC_ALL or
 // LC_NUMERIC still wins; otherwise the new system locale's LC_NUMERIC, then its

@@ -12,6 +12,8 @@ packages=(
   clang libclang-rt-dev
   # the core on arm64: cross compilers, and qemu to run what they build
   g++-aarch64-linux-gnu qemu-user-static
+  # the window on Windows: cross-built with mingw-w64, run and tested under Wine
+  g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine
   # the window's font and the tests of the real window
   fonts-liberation xvfb xauth xdotool x11-utils openbox imagemagick
   fonts-dejavu-core  # the window manager's menus, laid out as the tests expect

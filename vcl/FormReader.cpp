@@ -293,6 +293,14 @@ void RegisterStandardClasses() {
     (void)done;
 }
 
+// The class the form's definition must name: the one its table publishes,
+// else its meta-object's.
+QString FormClassName(const TForm* form) {
+    if (const TPublished* published = form->Published())
+        return QString::fromStdString(published->ClassName());
+    return QString::fromLatin1(form->metaObject()->className());
+}
+
 bool IsObjectPointer(const QMetaProperty& p) {
     return p.metaType().flags().testFlag(QMetaType::PointerToQObject);
 }
@@ -303,7 +311,7 @@ public:
 
     void Build(const TFormObject& root) {
         formName_ = root.name;
-        const QString formClass = QString::fromLatin1(form_->metaObject()->className());
+        const QString formClass = FormClassName(form_);
         if (root.className != formClass)
             Fail(root.name, QStringLiteral("la définition est celle de %1, la fiche est de classe %2")
                                 .arg(root.className, formClass));
@@ -384,6 +392,12 @@ private:
 
     // The form's published field of that name, if it has one, refers to the control.
     void AssignField(const QString& name, QWidget* widget) {
+        if (const TPublished* published = form_->Published()) {
+            if (const auto* field = published->FindField(name.toStdString()))
+                if (!field->assign(*form_, widget))
+                    Fail(name, QStringLiteral("impossible de donner sa valeur à la propriété %1").arg(name));
+            return;
+        }
         const QMetaObject* mo = form_->metaObject();
         const int index = mo->indexOfProperty(name.toLatin1().constData());
         if (index < mo->propertyOffset() || index < TForm::staticMetaObject.propertyCount())
@@ -403,6 +417,12 @@ private:
     }
 
     void CheckFields() const {
+        if (const TPublished* published = form_->Published()) {
+            for (const auto& field : published->Fields())
+                if (!field.filled(*form_))
+                    Fail(formName_, QStringLiteral("le composant %1 manque").arg(QString::fromStdString(field.name)));
+            return;
+        }
         const QMetaObject* mo = form_->metaObject();
         for (int i = TForm::staticMetaObject.propertyCount(); i < mo->propertyCount(); ++i) {
             const QMetaProperty field = mo->property(i);
@@ -521,17 +541,25 @@ private:
         auto* source = dynamic_cast<IEventSource*>(object);
         if (v.kind != TFormValue::Identifier || v.text.contains(u'.'))
             Fail(objectName, QStringLiteral("l'événement %1 attend un nom de méthode").arg(event));
-        const QByteArray signature = v.text.toLatin1() + "(QObject*)";
-        const int index = form_->metaObject()->indexOfMethod(signature.constData());
-        if (index < 0)
-            Fail(objectName, QStringLiteral("la méthode %1 n'existe pas").arg(v.text));
-        // Called through the form's own meta-call so that an error raised by
-        // the handler unwinds through our frames only.
         TForm* form = form_;
-        TNotifyEvent handler = [form, index](QObject* sender) {
-            void* args[] = {nullptr, &sender};
-            form->qt_metacall(QMetaObject::InvokeMetaMethod, index, args);
-        };
+        TNotifyEvent handler;
+        if (const TPublished* published = form_->Published()) {
+            const auto* method = published->FindHandler(v.text.toStdString());
+            if (method == nullptr)
+                Fail(objectName, QStringLiteral("la méthode %1 n'existe pas").arg(v.text));
+            handler = [form, call = method->call](QObject* sender) { call(*form, sender); };
+        } else {
+            const QByteArray signature = v.text.toLatin1() + "(QObject*)";
+            const int index = form_->metaObject()->indexOfMethod(signature.constData());
+            if (index < 0)
+                Fail(objectName, QStringLiteral("la méthode %1 n'existe pas").arg(v.text));
+            // Called through the form's own meta-call so that an error raised by
+            // the handler unwinds through our frames only.
+            handler = [form, index](QObject* sender) {
+                void* args[] = {nullptr, &sender};
+                form->qt_metacall(QMetaObject::InvokeMetaMethod, index, args);
+            };
+        }
         if (!source || !source->SetEvent(event.toStdString(), std::move(handler)))
             Fail(objectName, QStringLiteral("l'événement %1 n'existe pas").arg(event));
     }
@@ -554,7 +582,7 @@ void BuildForm(TForm* form, const TFormObject& root) {
 void ReadForm(TForm* form, const QByteArray& text) { BuildForm(form, ParseFormText(text)); }
 
 void InitInheritedComponent(TForm* form) {
-    ReadForm(form, FindFormResource(form->metaObject()->className()));
+    ReadForm(form, FindFormResource(FormClassName(form).toStdString()));
 }
 
 } // namespace vcl

@@ -6,9 +6,13 @@
 #include <QWidget>
 
 #include "vcl/Controls.h"
+#include "vcl/core/Published.h"
 
 namespace vcl {
 
+class TForm;
+// A form class's published fields and handlers (see vcl/core/Published.h).
+using TPublished = core::TPublishedTable<TForm, QObject>;
 
 class TForm : public QWidget, public TControl {
     Q_OBJECT
@@ -23,6 +27,10 @@ class TForm : public QWidget, public TControl {
 public:
     explicit TForm(QWidget* owner = nullptr);
     ~TForm() override;
+
+    // What the form class publishes to the form reader, in its own table;
+    // null for a class that publishes through Qt's meta-object instead.
+    virtual const TPublished* Published() const { return nullptr; }
 
     int ClientWidth() const { return clientWidth_; }
     void SetClientWidth(int width);

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Start-up of irg2008.exe under Wine against a minimal Win32 window of ours
+# with the same controls (bench_bare_window_win32.exe), on Xvfb: each program
+# logs the moment of its form's first WM_PAINT, in milliseconds since its
+# process was created (IRG2008_PAINT_LOG), so that Wine's own start-up,
+# common to both, is inside both figures. Rounds are interleaved (bare,
+# irg2008, ...) on a warm Wine server; medians and their ratio at the end,
+# then the size of each executable.
+#   bash bench/wine-startup.sh [BUILD_DIR] [ROUNDS]   (build/windows, 15 rounds)
+set -eu
+build=${1:-build/windows}
+rounds=${2:-15}
+irg=$build/app/irg2008.exe
+bare=$build/bench/bench_bare_window_win32.exe
+for f in "$irg" "$bare"; do [ -f "$f" ] || { echo "missing $f (cmake --build --preset windows)" >&2; exit 1; }; done
+for t in wine wineserver Xvfb; do command -v $t >/dev/null || { echo "missing $t" >&2; exit 1; }; done
+
+tmp=$(mktemp -d)
+xvfb=0
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  [ "$xvfb" -gt 0 ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$tmp/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(tr -d ' \n' <"$tmp/display")"
+export WINEPREFIX=${IRG_BENCH_WINEPREFIX:-$tmp/wine} WINEDEBUG=-all LANG=C.UTF-8
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+[ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+wineserver -w
+
+# once PROGRAM LOG: starts PROGRAM, waits for its paint line, ends it.
+once() {
+  local before pid
+  before=$(wc -l <"$2" 2>/dev/null || echo 0)
+  IRG2008_PAINT_LOG=$(winepath -w "$2" 2>/dev/null) wine "$1" >/dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 200); do [ "$(wc -l <"$2" 2>/dev/null || echo 0)" -gt "$before" ] && break; sleep 0.05; done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  sleep 0.3
+}
+: >"$tmp/bare.log"
+: >"$tmp/irg.log"
+once "$bare" "$tmp/bare.log" # warm-up, not counted
+once "$irg" "$tmp/irg.log"
+: >"$tmp/bare.log"
+: >"$tmp/irg.log"
+for _ in $(seq "$rounds"); do
+  once "$bare" "$tmp/bare.log"
+  once "$irg" "$tmp/irg.log"
+done
+# median FILE COLUMN
+median() { awk -v c="$2" '{print $c}' "$1" | sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+b=$(median "$tmp/bare.log" 1)
+i=$(median "$tmp/irg.log" 1)
+bc=$(median "$tmp/bare.log" 2)
+ic=$(median "$tmp/irg.log" 2)
+echo "rounds: $(wc -l <"$tmp/irg.log") of irg2008.exe, $(wc -l <"$tmp/bare.log") of the bare window"
+echo "process start to first WM_PAINT (median): bare window $b ms, irg2008.exe $i ms"
+awk -v b="$b" -v i="$i" 'BEGIN { printf "ratio irg2008 / bare: %.3f (goal: at most 1.10)\n", i / b }'
+# On a busy machine the wall time drifts; the CPU time up to the paint less.
+echo "CPU time of the process up to that paint (median): bare window $bc ms, irg2008.exe $ic ms"
+awk -v b="$bc" -v i="$ic" 'BEGIN { printf "ratio of CPU times: %.3f\n", i / b }'
+size() { stat -c %s "$1"; }
+echo "size: irg2008.exe $(size "$irg") bytes ($(awk -v s="$(size "$irg")" 'BEGIN { printf "%.2f", s / 1048576 }') MiB, goal under 2 MiB), bare window $(size "$bare") bytes"

@@ -1,0 +1,328 @@
+#!/usr/bin/env bash
+# irg2008.exe under Wine on Xvfb, as a person uses it: amounts typed with
+# xdotool, keys, the error box, the hint, every way of closing with its exit
+# code, the show commands, the owner window's title and icon, a change of the
+# decimal separator while running, the field's limit, the widest result, a
+# screenshot of the four bands. What the window shows is read from outside
+# through the Windows API (irg_wintool.exe: WM_GETTEXT, the focus, states).
+#   window_test.sh IRG2008.EXE IRG2008-NOFORM.EXE IRG_WINTOOL.EXE SHOTS_DIR
+set -u
+exe=$1 noform=$2 tool_exe=$3 shots=$4
+here=$(cd "$(dirname "$0")" && pwd)
+for t in wine wineserver Xvfb xdotool import convert localedef; do
+  command -v "$t" >/dev/null || { echo "SKIP: $t is not installed (bash scripts/deps.sh installs it)"; exit 77; }
+done
+source "$here/../xsession.sh"
+source "$here/../support/test-locale.sh"
+begin_session
+mkdir -p "$shots"
+: "${WINEPREFIX:?set WINEPREFIX to the Wine prefix of the tests}"
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+unset LC_ALL LC_NUMERIC LANGUAGE
+export LANG=C.UTF-8
+
+# A private X server, no window manager: Wine draws its windows itself.
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+pids+=($!)
+poll 10 eval '[ -s "$tmp/display" ]' || { echo "FAIL - no X server"; exit 1; }
+export DISPLAY=":$(tr -d ' \n' <"$tmp/display")"
+# The prefix's server starts again on this display, at 96 pixels per inch.
+wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
+
+cp "$exe" "$tmp/IRG2008.EXE"
+cp "$tool_exe" "$tmp/wintool.exe"
+tool() { wine "$tmp/wintool.exe" "$@" 2>/dev/null; }
+
+app=0
+# start [VAR=value...]: the program as IRG2008.EXE; waits for its controls.
+start() {
+  env "$@" wine "$tmp/IRG2008.EXE" >"$tmp/app.log" 2>&1 &
+  app=$!
+  env "$@" wine "$tmp/wintool.exe" wait 30 >/dev/null 2>&1 || { echo "FAIL - the window never came"; cat "$tmp/app.log"; exit 1; }
+}
+# stopped DESCRIPTION: the program ends by itself with exit code 0.
+stopped() {
+  finish
+  expect "$1 ends the program with exit code 0" "$code" 0
+  app=0
+}
+text() { tool text "$1"; }
+# at NAME: the pointer in the middle of a control.
+at() {
+  local x y w h
+  read -r x y w h < <(tool rect "$1")
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) sleep 0.1 mousemove $((x + w / 2 + 1)) $((y + h / 2))
+}
+click_on() { at "$1"; xdotool click 1; sleep 0.3; }
+keys() { xdotool key --delay 40 "$@"; sleep 0.3; }
+typed() { xdotool type --delay 40 "$1"; sleep 0.3; }
+# calc AMOUNT: the field's text replaced by AMOUNT, then Alt+C.
+calc() { click_on Edit1; keys End shift+Home; typed "$1"; keys alt+c; }
+wait_box() { poll 5 eval '[ "$(tool box)" != none ]'; }
+
+# --- start-up, title, owner window, icon --------------------------------------------
+start
+expect "the title bar reads Form1" "$(text Form1)" Form1
+expect "the owner window (taskbar button) has the title of IRG2008.EXE" "$(text owner)" Irg2008
+expect "form and owner are shown" "$(tool state)" "form=visible,normal owner=visible,normal"
+# What a taskbar reads on X: the owner's title and icon, the form transient for it.
+owner_x=$(xdotool search --name '^Irg2008$' | head -1)
+xprop -id "$owner_x" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (32 x 32)' &&
+  pass "the owner window carries the program icon" || fail "the owner window has no icon"
+xprop -id "$(xdotool search --name '^Form1$' | head -1)" WM_TRANSIENT_FOR 2>/dev/null | grep -qi "$(printf '0x%x' "$owner_x")" &&
+  pass "the form belongs to the owner window" || fail "the form is not the owner's"
+expect "the executable holds the icon MAINICON" "$(tool icon "$(winepath -w "$tmp/IRG2008.EXE" 2>/dev/null)")" MAINICON
+expect "the field shows 0.00" "$(text Edit1)" 0.00
+expect "the result shows 0.00" "$(text Label3)" 0.00
+expect "the title band reads its caption" "$(text Panel1)" "Calcul I.R.G   Barame 2008"
+expect "the focus is in the field at start" "$(tool focus)" Edit1
+
+# Typing at start replaces the selected 0.00. (With no window manager, the
+# X input focus is given to the window as a window manager would.)
+xdotool windowfocus --sync "$(xdotool search --name '^Form1$' | head -1)" 2>/dev/null
+typed 18000
+expect "typing at start replaces the selected 0.00" "$(text Edit1)" 18000
+keys alt+c
+expect "18000 then Alt+C shows 600" "$(text Label3)" 600
+
+# --- the four bands, photographed -------------------------------------------------
+xdotool mousemove 1000 740
+sleep 0.5
+read -r cx cy cw ch < <(tool client)
+expect "the client area is 273x192" "${cw}x$ch" 273x192
+import -window root "$tmp/root.png"
+convert "$tmp/root.png" -crop "${cw}x$ch+$cx+$cy" +repage "$shots/windows-bands.png"
+light=$(tool syscolor 20) shadow=$(tool syscolor 16)
+colour() { convert "$shots/windows-bands.png" -crop "1x1+$1+$2" +repage -depth 8 txt:- | awk 'NR == 2 {print tolower(substr($3, 2, 6))}'; }
+for band in "title 0 40" "input 40 111" "result 112 152" "commands 153 188"; do
+  read -r name top bottom <<<"$band"
+  expect "$name band: light bevel at its top row" "$(colour 100 "$top")" "$light"
+  expect "$name band: shadow bevel at its right edge" "$(colour 271 $((top + 10)))" "$shadow"
+done
+expect "the bands are white inside" "$(colour 10 20)" ffffff
+
+# --- the worked examples, typed ---------------------------------------------------
+while IFS=$'\t' read -r amount caption; do
+  calc "$amount"
+  expect "$amount then Alt+C shows $caption" "$(text Label3)" "$caption"
+done < <(bash "$here/../support/worked-examples.sh" | head -6)
+
+# --- keys ------------------------------------------------------------------------------
+click_on Edit1
+keys Tab
+expect "Tab from the field goes to Calcul" "$(tool focus)" BitBtn1
+keys Tab Tab Tab Tab
+expect "four more Tabs come back to the field" "$(tool focus)" Edit1
+keys shift+Tab
+expect "Shift+Tab from the field goes to A propos" "$(tool focus)" BitBtn4
+keys shift+Tab shift+Tab
+expect "two more Shift+Tabs: Effacer" "$(tool focus)" BitBtn2
+keys Left
+expect "Left from Effacer goes to A propos (same band, wrapping)" "$(tool focus)" BitBtn4
+keys Right Right
+expect "Right twice from A propos goes to Fermer" "$(tool focus)" BitBtn3
+keys Escape
+expect "Esc does nothing" "$(tool focus)" BitBtn3
+calc 18000
+keys Tab Tab
+expect "Tab, Tab: Effacer" "$(tool focus)" BitBtn2
+keys Return
+expect "Enter on Effacer clears the result to 0" "$(text Label3)" 0
+expect "and the field to 0" "$(text Edit1)" 0
+keys shift+Tab
+expect "Shift+Tab: Calcul" "$(tool focus)" BitBtn1
+keys Down
+expect "an arrow on Calcul goes to the field" "$(tool focus)" Edit1
+keys End shift+Home
+typed 30000.0005
+keys Return
+expect "Enter in the field calculates nothing" "$(text Label3)" 0
+keys Tab Tab
+typed c
+expect "c on a button runs Calcul" "$(text Label3)" 2500.0001
+expect "and the focus stays on the button" "$(tool focus)" BitBtn2
+click_on Edit1
+keys End
+typed c
+expect "c in the field is typed" "$(text Edit1)" 30000.0005c
+
+# --- the error box ---------------------------------------------------------------------
+calc 12a
+if wait_box; then
+  IFS=$'\t' read -r caption message < <(tool box)
+  expect "the error box's caption is the title" "$caption" Irg2008
+  expect "its text is the message with a full stop" "$message" "'12a' n'est pas une valeur en virgule flottante correcte."
+  expect "the field keeps 12a" "$(text Edit1)" 12a
+  expect "the result keeps its text" "$(text Label3)" 2500.0001
+  keys Return
+  poll 5 eval '[ "$(tool box)" = none ]' && pass "Enter closes the box" || fail "the box stayed"
+  keys alt+c
+  wait_box && pass "Calcul again brings the same box again" || fail "no second box"
+  keys Return
+  poll 5 eval '[ "$(tool box)" = none ]'
+else
+  fail "no error box for 12a"
+fi
+
+# --- the field's limit: a paste past 10000 characters is refused whole ------------------
+click_on Edit1
+keys End shift+Home
+typed 1
+tool paste Edit1 10000 >/dev/null
+poll 5 eval '[ "$(tool box)" != none ]' && pass "a paste past the limit is reported" || fail "no box for a paste past the limit"
+expect "and the field keeps its text" "$(text Edit1)" 1
+keys Return
+poll 5 eval '[ "$(tool box)" = none ]'
+tool select Edit1
+tool paste Edit1 10000 >/dev/null
+poll 5 eval '[ "$(text Edit1 | wc -c)" -gt 10000 ]' && pass "a paste of exactly 10000 characters is taken" ||
+  { fail "a paste of 10000 characters was refused"; keys Return; }
+
+# --- the widest result: the window widens ------------------------------------------------
+calc 922337203685477.5807
+expect "the widest result" "$(text Label3)" 276701161099143.2812
+read -r lx _ lw _ < <(tool rect Label3)
+read -r cx _ cw _ < <(tool client)
+[ $((lx + lw)) -le $((cx + cw - 3)) ] && [ "$cw" -gt 273 ] &&
+  pass "the window widened to show it whole (${cw} wide)" || fail "the result is cut: label ends at $((lx + lw)), client at $((cx + cw))"
+click_on BitBtn2
+read -r _ _ cw _ < <(tool client)
+expect "Effacer brings the window back to 273" "$cw" 273
+
+# --- the hint ------------------------------------------------------------------------------
+at Edit1
+poll 3 eval '[ "$(tool hint)" != none ]'
+expect "after a rest the hint shows over the field" "$(tool hint)" "Realisé Par : Vardelin"
+sleep 3.2
+expect "it hides after 2500 ms" "$(tool hint)" none
+at Label1
+poll 2 eval '[ "$(tool hint)" != none ]' && pass "another control of the band shows it at once" || fail "no hint on Label1"
+at BitBtn2
+sleep 1.2
+expect "no hint over the command band" "$(tool hint)" none
+
+# --- closing: every way ends with 0 ----------------------------------------------------------
+click_on BitBtn3
+stopped "Fermer"
+start
+tool close-form
+stopped "Close in the window menu"
+start
+click_on Edit1
+keys alt+F4
+stopped "Alt+F4"
+start
+tool close-owner
+stopped "Close on the taskbar button"
+start
+expect "asked whether the logon may end, it consents" "$(tool end-session)" "may end"
+stopped "the end of the logon"
+
+# --- the show command of the start-up information ----------------------------------------------
+winexe=$(winepath -w "$tmp/IRG2008.EXE" 2>/dev/null)
+wine "$tmp/wintool.exe" start 3 "$winexe" >/dev/null 2>&1 &
+app=$!
+tool wait 30 >/dev/null || fail "no window with the show command 3"
+expect "show command 3: the window is maximised" "$(tool state | cut -d' ' -f1)" form=visible,maximized
+tool close-form
+stopped "the maximised window's Close"
+wine "$tmp/wintool.exe" start 7 "$winexe" >/dev/null 2>&1 &
+app=$!
+tool wait 30 >/dev/null || fail "no window with the show command 7"
+sleep 0.5
+expect "show command 7: only the taskbar button, minimised" "$(tool state)" "form=hidden,normal owner=visible,minimized"
+tool restore
+poll 5 eval '[ "$(tool state | cut -d" " -f1)" = form=visible,normal ]' &&
+  pass "restored from the taskbar, the window comes up normal" || fail "restore: $(tool state)"
+tool close-owner
+stopped "Close after the restore"
+
+# --- scaling: the system at 120 and 144 pixels per inch ----------------------------------------
+for ppi in 120 144; do
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$ppi" /f >/dev/null 2>&1
+  wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
+  start
+  read -r _ _ w h < <(tool client)
+  # One ratio r gives both sides: round(273 r) = w and round(192 r) = h.
+  awk -v w="$w" -v h="$h" 'BEGIN { lo = (w - 0.5) / 273; hi = (w + 0.5) / 273
+      if ((h - 0.5) / 192 > lo) lo = (h - 0.5) / 192; if ((h + 0.5) / 192 < hi) hi = (h + 0.5) / 192
+      exit !(w > 273 && lo <= hi) }' &&
+    pass "$ppi: the window grows in proportion (${w}x$h)" || fail "$ppi: the client area ${w}x$h is not 273x192 grown in proportion"
+  read -r cx cy _ _ < <(tool client)
+  import -window root "$tmp/root.png"
+  convert "$tmp/root.png" -crop "${w}x$h+$cx+$cy" +repage "$shots/windows-dpi$ppi.png"
+  calc 18000
+  expect "$ppi: 18000 then Alt+C shows 600" "$(text Label3)" 600
+  tool close-form
+  stopped "$ppi: Close"
+done
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
+
+# --- the fatal box: no form definition --------------------------------------------------------
+cp "$noform" "$tmp/IRG2008.EXE"
+wine "$tmp/IRG2008.EXE" >/dev/null 2>&1 &
+app=$!
+if poll 20 eval '[ "$(tool fatal)" != none ]'; then
+  IFS=$'\t' read -r caption message < <(tool fatal)
+  expect "no form definition: the fatal box's caption" "$caption" "Erreur d'application"
+  case "$message" in
+  "Exception EResNotFound dans le module IRG2008.EXE à "*".?Ressource TForm1 non trouvée.")
+    pass "it names EResNotFound, the module and the missing definition" ;;
+  *) fail "the fatal box reads: $message" ;;
+  esac
+  tool fatal-ok >/dev/null
+else
+  fail "no fatal box"
+fi
+finish
+expect "the fatal box ends the program with exit code 1" "$code" 1
+app=0
+cp "$exe" "$tmp/IRG2008.EXE"
+
+# --- the decimal separator: the user's at start, reloaded on the broadcast ------------------
+locales=$tmp/locales
+if build_test_locale "$locales" fr_FR && build_test_locale "$locales" C; then
+  # The real setting: a program started under a French locale reads the comma.
+  export LOCPATH=$locales LANG=fr_FR.UTF-8
+  wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
+  start
+  calc 30000,0005
+  expect "under fr_FR the separator is the comma: 30000,0005 gives 2500,0001" "$(text Label3)" 2500,0001
+  tool close-form
+  stopped "Close under fr_FR"
+  export LANG=C.UTF-8
+  unset LOCPATH
+  wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
+else
+  echo "     (no fr_FR locale could be built: the French start is not checked)"
+fi
+# The reload. Wine keeps a running program's locale values whatever changes
+# (registry, the prefix's locale), so the system's setting is a stand-in
+# file here; the broadcast and the reload are the program's own.
+standin=$tmp/sdecimal
+printf , >"$standin"
+start IRG2008_SDECIMAL_STANDIN="$(winepath -w "$standin" 2>/dev/null)"
+calc 30000,0005
+expect "the setting says comma: 30000,0005 gives 2500,0001" "$(text Label3)" 2500,0001
+printf . >"$standin"
+calc 30000,0005
+expect "the setting changed, no broadcast yet: still the comma" "$(text Label3)" 2500,0001
+tool setting-change
+calc 30000.0005
+expect "after WM_SETTINGCHANGE: 30000.0005 gives 2500.0001" "$(text Label3)" 2500.0001
+calc 30000,0005
+wait_box && pass "and 30000,0005 is no amount any more" || fail "30000,0005 still taken after the change"
+keys Return
+printf ',,' >"$standin"
+tool setting-change
+calc 1.5e4
+expect "a setting of two characters gives the full stop" "$(text Label3)" 0
+tool close-form
+stopped "Close after the separator changes"
+
+wineserver -k 2>/dev/null
+echo "$failures failure(s); screenshot: $shots/windows-bands.png"
+[ "$failures" -eq 0 ]

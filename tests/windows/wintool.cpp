@@ -1,0 +1,330 @@
+// What the Windows tests read and do from outside the program, through the
+// Windows API, as automation and screen readers do (run under Wine):
+//   irg_wintool wait [SECONDS]       waits for the window Form1 and its controls
+//   irg_wintool text NAME            the text of a control (WM_GETTEXT), NAME as
+//                                    in the form definition, or Form1 / owner
+//   irg_wintool focus                the name of the control with the focus
+//   irg_wintool rect NAME            its place on the screen: X Y W H
+//   irg_wintool client               the form's client area on the screen: X Y W H
+//   irg_wintool click NAME           BM_CLICK posted to a button
+//   irg_wintool state                form=visible|hidden,normal|minimized|maximized owner=...
+//   irg_wintool box                  the visible message box: CAPTION<TAB>TEXT, or "none"
+//   irg_wintool box-ok               presses its OK button
+//   irg_wintool fatal, fatal-ok      the same for the fatal box "Erreur d'application"
+//   irg_wintool hint                 the shown hint's text, or "none"
+//   irg_wintool close-form           the window menu's Close on Form1 (WM_SYSCOMMAND)
+//   irg_wintool close-owner          Close on the taskbar button (the owner window)
+//   irg_wintool restore              Restore on the taskbar button
+//   irg_wintool end-session          the logon ends (WM_QUERYENDSESSION, WM_ENDSESSION)
+//   irg_wintool setting-change       broadcasts WM_SETTINGCHANGE "intl"
+//   irg_wintool paste NAME COUNT     puts COUNT digits on the clipboard, WM_PASTE to NAME
+//   irg_wintool select NAME          selects the whole text of a field (EM_SETSEL)
+//   irg_wintool syscolor INDEX       GetSysColor as RRGGBB
+//   irg_wintool icon EXE             whether EXE has the icon resource MAINICON
+//   irg_wintool start SHOW EXE       runs EXE with the show command SHOW in its
+//                                    start-up information; exits with its exit code
+// Exit status 0, or 1 when what was asked for is not there.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The controls of TFORM1 in the order the form reader makes them; each
+// window's control ID is 100 + that place (the form itself is 100).
+const char* const kNames[] = {"Form1",  "Panel1", "Panel2",  "Label1", "Edit1",   "BitBtn1", "Panel4",
+                              "Label2", "Label3", "Panel5",  "BitBtn2", "BitBtn3", "BitBtn4"};
+
+std::string Utf8(const std::wstring& w) {
+    if (w.empty())
+        return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+std::wstring Wide(const char* s) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, s, -1, nullptr, 0);
+    std::wstring w(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, s, -1, w.data(), n);
+    w.resize(w.empty() ? 0 : w.size() - 1);
+    return w;
+}
+
+// WM_GETTEXT, which reaches another process's controls (GetWindowText does not).
+std::wstring TextOf(HWND hwnd) {
+    const auto n = static_cast<std::size_t>(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0));
+    std::vector<wchar_t> buffer(n + 1);
+    const auto got = static_cast<std::size_t>(
+        SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(buffer.size()), reinterpret_cast<LPARAM>(buffer.data())));
+    return std::wstring(buffer.data(), std::min(got, n));
+}
+
+HWND Form() { return FindWindowW(L"TForm", L"Form1"); }
+
+struct Search {
+    int id;
+    HWND found;
+};
+
+HWND Control(const char* name) {
+    const HWND form = Form();
+    if (form == nullptr)
+        return nullptr;
+    if (std::strcmp(name, "Form1") == 0)
+        return form;
+    if (std::strcmp(name, "owner") == 0)
+        return GetWindow(form, GW_OWNER);
+    int id = -1;
+    for (int i = 0; i < static_cast<int>(sizeof kNames / sizeof kNames[0]); ++i)
+        if (std::strcmp(kNames[i], name) == 0)
+            id = 100 + i;
+    Search search{id, nullptr};
+    EnumChildWindows(
+        form,
+        [](HWND hwnd, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            if (GetDlgCtrlID(hwnd) == s->id) {
+                s->found = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+const char* NameOf(HWND hwnd) {
+    const int id = GetDlgCtrlID(hwnd);
+    if (hwnd == Form())
+        return "Form1";
+    if (id >= 100 && id < 100 + static_cast<int>(sizeof kNames / sizeof kNames[0]))
+        return kNames[id - 100];
+    return "(other)";
+}
+
+void Print(const std::string& s) {
+    std::fwrite(s.data(), 1, s.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
+// The program's visible top-level window of a class, other than the form.
+HWND ProgramWindow(const wchar_t* className) {
+    const HWND form = Form();
+    if (form == nullptr)
+        return nullptr;
+    struct Find {
+        const wchar_t* cls;
+        HWND found;
+    } find{className, nullptr};
+    EnumThreadWindows(
+        GetWindowThreadProcessId(form, nullptr),
+        [](HWND hwnd, LPARAM lp) -> BOOL {
+            auto* f = reinterpret_cast<Find*>(lp);
+            wchar_t cls[64];
+            GetClassNameW(hwnd, cls, 64);
+            if (IsWindowVisible(hwnd) && std::wcscmp(cls, f->cls) == 0) {
+                f->found = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    return find.found;
+}
+
+std::string State(HWND hwnd) {
+    if (hwnd == nullptr)
+        return "none";
+    std::string s = IsWindowVisible(hwnd) ? "visible" : "hidden";
+    s += IsIconic(hwnd) ? ",minimized" : IsZoomed(hwnd) ? ",maximized" : ",normal";
+    return s;
+}
+
+int Run(int argc, char** argv) {
+    if (argc < 2)
+        return 2;
+    const std::string cmd = argv[1];
+    if (cmd == "wait") {
+        const int seconds = argc > 2 ? std::atoi(argv[2]) : 20;
+        for (int i = 0; i < seconds * 20; ++i) {
+            if (Control("BitBtn4") != nullptr) {
+                Print("ready");
+                return 0;
+            }
+            Sleep(50);
+        }
+        return 1;
+    }
+    if (cmd == "text" && argc > 2) {
+        const HWND h = Control(argv[2]);
+        if (h == nullptr)
+            return 1;
+        Print(Utf8(TextOf(h)));
+        return 0;
+    }
+    if (cmd == "focus") {
+        const HWND form = Form();
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (form == nullptr || !GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &info))
+            return 1;
+        Print(info.hwndFocus != nullptr ? NameOf(info.hwndFocus) : "(none)");
+        return 0;
+    }
+    if (cmd == "rect" && argc > 2) {
+        const HWND h = Control(argv[2]);
+        RECT r;
+        if (h == nullptr || !GetWindowRect(h, &r))
+            return 1;
+        std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+        return 0;
+    }
+    if (cmd == "client") {
+        const HWND form = Form();
+        RECT r;
+        if (form == nullptr || !GetClientRect(form, &r))
+            return 1;
+        POINT p{0, 0};
+        ClientToScreen(form, &p);
+        std::printf("%ld %ld %ld %ld\n", p.x, p.y, r.right, r.bottom);
+        return 0;
+    }
+    if (cmd == "click" && argc > 2) {
+        const HWND h = Control(argv[2]);
+        return h != nullptr && PostMessageW(h, BM_CLICK, 0, 0) ? 0 : 1;
+    }
+    if (cmd == "state") {
+        const HWND form = Form();
+        const HWND owner = form != nullptr ? GetWindow(form, GW_OWNER) : nullptr;
+        Print("form=" + State(form) + " owner=" + State(owner));
+        return form != nullptr ? 0 : 1;
+    }
+    if (cmd == "box" || cmd == "box-ok" || cmd == "fatal" || cmd == "fatal-ok") {
+        const bool fatal = cmd.rfind("fatal", 0) == 0;
+        const HWND box = fatal ? FindWindowW(L"#32770", L"Erreur d'application") : ProgramWindow(L"#32770");
+        if (box == nullptr) {
+            Print("none");
+            return cmd == "box" || cmd == "fatal" ? 0 : 1;
+        }
+        if (cmd == "box-ok" || cmd == "fatal-ok")
+            return PostMessageW(box, WM_COMMAND, IDOK, 0) ? 0 : 1;
+        std::wstring message;
+        EnumChildWindows(
+            box,
+            [](HWND hwnd, LPARAM lp) -> BOOL {
+                wchar_t cls[32];
+                GetClassNameW(hwnd, cls, 32);
+                if (_wcsicmp(cls, L"Static") == 0) {
+                    const std::wstring t = TextOf(hwnd);
+                    if (!t.empty())
+                        *reinterpret_cast<std::wstring*>(lp) = t;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&message));
+        for (wchar_t& c : message)
+            if (c == L'\n' || c == L'\r')
+                c = L'?'; // one line
+        Print(Utf8(TextOf(box)) + "\t" + Utf8(message));
+        return 0;
+    }
+    if (cmd == "hint") {
+        const HWND hint = ProgramWindow(L"THintWindow");
+        Print(hint != nullptr ? Utf8(TextOf(hint)) : "none");
+        return 0;
+    }
+    if (cmd == "close-form" || cmd == "close-owner" || cmd == "restore") {
+        const HWND form = Form();
+        const HWND target = cmd == "close-form" ? form : form != nullptr ? GetWindow(form, GW_OWNER) : nullptr;
+        return target != nullptr && PostMessageW(target, WM_SYSCOMMAND, cmd == "restore" ? SC_RESTORE : SC_CLOSE, 0)
+                   ? 0
+                   : 1;
+    }
+    if (cmd == "end-session") {
+        const HWND form = Form();
+        const HWND owner = form != nullptr ? GetWindow(form, GW_OWNER) : nullptr;
+        if (owner == nullptr)
+            return 1;
+        const LRESULT may = SendMessageW(owner, WM_QUERYENDSESSION, 0, 0) && SendMessageW(form, WM_QUERYENDSESSION, 0, 0);
+        Print(may ? "may end" : "refused");
+        SendMessageW(form, WM_ENDSESSION, TRUE, 0);
+        SendMessageW(owner, WM_ENDSESSION, TRUE, 0);
+        return may ? 0 : 1;
+    }
+    if (cmd == "setting-change") {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG,
+                            5000, &result);
+        return 0;
+    }
+    if (cmd == "paste" && argc > 3) {
+        const HWND h = Control(argv[2]);
+        const auto count = static_cast<std::size_t>(std::atol(argv[3]));
+        if (h == nullptr || !OpenClipboard(nullptr))
+            return 1;
+        EmptyClipboard();
+        HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (count + 1) * sizeof(wchar_t));
+        auto* text = static_cast<wchar_t*>(GlobalLock(data));
+        for (std::size_t i = 0; i < count; ++i)
+            text[i] = static_cast<wchar_t>(L'1' + i % 9);
+        text[count] = 0;
+        GlobalUnlock(data);
+        SetClipboardData(CF_UNICODETEXT, data);
+        CloseClipboard();
+        PostMessageW(h, WM_PASTE, 0, 0);
+        return 0;
+    }
+    if (cmd == "select" && argc > 2) {
+        const HWND h = Control(argv[2]);
+        return h != nullptr && SendMessageW(h, EM_SETSEL, 0, -1) >= 0 ? 0 : 1;
+    }
+    if (cmd == "syscolor" && argc > 2) {
+        const COLORREF c = GetSysColor(std::atoi(argv[2]));
+        std::printf("%02x%02x%02x\n", GetRValue(c), GetGValue(c), GetBValue(c));
+        return 0;
+    }
+    if (cmd == "icon" && argc > 2) {
+        const HMODULE module = LoadLibraryExW(Wide(argv[2]).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        const bool found = module != nullptr && FindResourceW(module, L"MAINICON", MAKEINTRESOURCEW(14)) != nullptr;
+        Print(found ? "MAINICON" : "none");
+        return found ? 0 : 1;
+    }
+    if (cmd == "start" && argc > 3) {
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        si.dwFlags = STARTF_USESHOWWINDOW;
+        si.wShowWindow = static_cast<WORD>(std::atoi(argv[2]));
+        PROCESS_INFORMATION pi{};
+        std::wstring line = L"\"" + Wide(argv[3]) + L"\"";
+        if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+            return 125;
+        WaitForSingleObject(pi.hProcess, INFINITE);
+        DWORD code = 125;
+        GetExitCodeProcess(pi.hProcess, &code);
+        return static_cast<int>(code);
+    }
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Lines as on Linux, without CR.
+    _setmode(_fileno(stdout), _O_BINARY);
+    const int code = Run(argc, argv);
+    std::fflush(stdout);
+    return code;
+}

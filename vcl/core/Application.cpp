@@ -1,0 +1,125 @@
+// The neutral half of TApplication: the main form, the guard, the box texts
+// and the title rule. The backend's half is in its own folder.
+#include "vcl/core/Application.h"
+
+#include <cstdio>
+
+#include "rtl/Exception.h"
+#include "vcl/core/Forms.h"
+
+namespace vcl::core {
+
+TApplication* Application = nullptr;
+const char* const TApplication::kFatalCaption = "Erreur d'application";
+const char* const TApplication::kUnknownError = "Erreur inconnue";
+
+void TApplication::SetMainForm(TForm* form, std::function<void()> clearRef) {
+    if (mainForm_ != nullptr || form == nullptr)
+        return;
+    mainForm_ = form;
+    clearFormRef_ = std::move(clearRef);
+}
+
+void TApplication::HandleException(TObject*) noexcept {
+    std::exception_ptr error = std::current_exception();
+    if (!error)
+        return;
+    try {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            ReportError(e);
+        } catch (...) {
+            ReportError(rtl::Exception(kUnknownError));
+        }
+    } catch (...) {
+        // The report itself failed (out of memory): the loop must go on.
+    }
+}
+
+void TApplication::QueueError(const std::exception& error) {
+    try {
+        if (const auto* own = dynamic_cast<const rtl::Exception*>(&error))
+            queued_.push_back(std::make_exception_ptr(*own));
+        else
+            queued_.push_back(std::make_exception_ptr(rtl::Exception(error.what())));
+        WakeUp();
+    } catch (...) {
+    }
+}
+
+void TApplication::DeliverQueuedErrors() {
+    while (!queued_.empty()) {
+        std::exception_ptr error = queued_.front();
+        queued_.erase(queued_.begin());
+        try {
+            std::rethrow_exception(error);
+        } catch (...) {
+            HandleException(nullptr);
+        }
+    }
+}
+
+void TApplication::ReportError(const std::exception& error) {
+    if (dynamic_cast<const rtl::EAbort*>(&error) != nullptr)
+        return;
+    const auto* own = dynamic_cast<const rtl::Exception*>(&error);
+    std::string message = own != nullptr ? own->Message() : std::string(error.what());
+    ShowErrorBox(ErrorBoxText(WithFullStop(std::move(message))));
+}
+
+std::string TApplication::TitleFromPath(std::string_view exePath,
+                                        const std::function<std::string(std::string_view)>& lower) {
+    std::size_t length = std::min<std::size_t>(exePath.size(), 255);
+    // Never cut a UTF-8 sequence in two.
+    if (length < exePath.size())
+        while (length > 0 && (static_cast<unsigned char>(exePath[length]) & 0xC0) == 0x80)
+            --length;
+    std::string_view path = exePath.substr(0, length);
+    if (const std::size_t slash = path.find_last_of("\\/"); slash != std::string_view::npos)
+        path.remove_prefix(slash + 1);
+    if (const std::size_t dot = path.find('.'); dot != std::string_view::npos)
+        path = path.substr(0, dot);
+    if (path.empty())
+        return {};
+    std::size_t first = 1;
+    while (first < path.size() && (static_cast<unsigned char>(path[first]) & 0xC0) == 0x80)
+        ++first;
+    return std::string(path.substr(0, first)) + lower(path.substr(first));
+}
+
+std::string TApplication::WithFullStop(std::string message) {
+    // Compared as a byte: the last byte of a multi-byte character is above it.
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        message += '.';
+    return message;
+}
+
+std::string TApplication::ErrorBoxText(const std::string& text) {
+    constexpr std::size_t kKeep = 300; // characters kept at each end
+    std::vector<std::size_t> starts;   // byte offset of each character
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            starts.push_back(i);
+    if (starts.size() <= 2 * kKeep + 1)
+        return text;
+    return text.substr(0, starts[kKeep]) + "\xE2\x80\xA6" + text.substr(starts[starts.size() - kKeep]);
+}
+
+std::string TApplication::FatalText(const std::string& className, const std::string& module,
+                                    unsigned long long offset, std::string message) {
+    // Not WithFullStop: this box stops every message that lacks one.
+    if (!message.empty() && message.back() != '.')
+        message += '.';
+    char address[32];
+    std::snprintf(address, sizeof address, "%08llX", offset);
+    std::string text = "Exception " + className + " dans le module " + module + " à " + address + ".\n" + message;
+    constexpr std::size_t kMaxText = 1023; // characters
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++count > kMaxText)
+            return text.substr(0, i);
+    return text;
+}
+
+} // namespace vcl::core
