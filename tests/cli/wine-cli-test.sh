@@ -11,13 +11,25 @@
 # from its screen buffer, and irg2008-paie.exe (beside WINDOWS_EXE) on a
 # dropped file, its message box read and closed.
 set -euo pipefail
+[[ -x $2 ]] || { echo "SKIP: no Linux irg2008-cli at $2 (build the default preset first)"; exit 77; }
 exe=$(realpath "$1")
 linux=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/test-locale.sh"
 export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb=
+trap '[[ -n $xvfb ]] && kill $xvfb; rm -rf "$work"' EXIT
+# Consoles and boxes need a display: a private X server when there is none,
+# and the prefix's server started again on it.
+if [[ -n ${3:-} && -z ${DISPLAY:-} ]] && command -v Xvfb > /dev/null; then
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3> "$work/display" > /dev/null 2>&1 &
+    xvfb=$!
+    for _ in {1..100}; do [[ -s $work/display ]] && break; sleep 0.1; done
+    export DISPLAY=":$(tr -d ' \n' < "$work/display")"
+    wineserver -k 2> /dev/null || true
+    wineserver -w 2> /dev/null || true
+fi
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 # Windows' regional settings follow LANG in Wine, for the whole prefix: every
