@@ -120,8 +120,9 @@ if [[ -n $tools && -n ${DISPLAY:-} ]] && build_test_locale "$locales" fr_FR && b
     export LOCPATH=$locales
     (s=0; LANG=fr_FR.UTF-8 LC_ALL= wine "$(dirname "$exe")/irg2008-paie.exe" "Z:${work//\//\\}\\Paie 2008\\Février.csv" || s=$?
      echo $s > "$work/paie.status") &
+    dropped=$!
     box=$(LANG=fr_FR.UTF-8 LC_ALL= wine "$tools/box_read.exe" "Calcul I.R.G 2008" 60 | tr -d '\r') || true
-    wait
+    wait $dropped
     unset LOCPATH
     [[ $(cat "$work/Paie 2008/Février IRG.csv") == "an earlier sheet" ]] && echo "ok: an existing sheet is kept" ||
         fail "an existing sheet was overwritten"

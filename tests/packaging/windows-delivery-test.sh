@@ -33,7 +33,7 @@ entry() { # {product code} name
 }
 drive=$WINEPREFIX/drive_c
 user=$(wine cmd /c echo %USERNAME% 2>/dev/null | tr -d '\r')
-older=1.0.9
+older=0.9.0 # any version below ours
 
 bash "$root/packaging/windows/build-msi.sh" "$older" "$gui" "$cli" "$drop" "$work/old"
 bash "$root/packaging/windows/build-msi.sh" "$version" "$gui" "$cli" "$drop" "$work/new"

@@ -66,7 +66,7 @@ int wmain(int argc, wchar_t** argv) {
     for (SHORT y = 0; y <= info.dwCursorPosition.Y; ++y) {
         std::wstring line(static_cast<std::size_t>(info.dwSize.X), L' ');
         DWORD read = 0;
-        ReadConsoleOutputCharacterW(screen, line.data(), info.dwSize.X, COORD{0, y}, &read);
+        ReadConsoleOutputCharacterW(screen, line.data(), static_cast<DWORD>(info.dwSize.X), COORD{0, y}, &read);
         line.resize(read);
         while (!line.empty() && line.back() == L' ')
             line.pop_back();
