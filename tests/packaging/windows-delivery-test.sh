@@ -31,6 +31,16 @@ entry() { # {product code} name
         [[ -n $v ]] && { echo "$v"; return; }
     done
 }
+# A test prefix may hold an earlier run's products, of any version.
+remove_ours() {
+    local code
+    for root in HKLM HKCU; do
+        wine reg query "$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" /s 2> /dev/null | tr -d '\r' |
+            awk '/^HKEY/ { key = $0 } /DisplayName/ && /Calcul I\.R\.G 2008/ { n = split(key, k, "\\"); print k[n] }'
+    done | sort -u | while read -r code; do
+        wine msiexec /x "$code" /qn > /dev/null 2>&1 || true
+    done
+}
 drive=$WINEPREFIX/drive_c
 user=$(wine cmd /c echo %USERNAME% 2>/dev/null | tr -d '\r')
 older=0.9.0 # any version below ours
@@ -41,8 +51,8 @@ bash "$root/packaging/windows/build-msi.sh" "$version" "$gui" "$cli" "$drop" "$w
 for f in "$work"/new/*.msi; do
     check "$(basename "$f") built twice is the same bytes" cmp -s "$f" "$work/again/$(basename "$f")"
 done
-msiinfo export "$work/new/irg2008-$version-x64.msi" Shortcut | grep -q 'Calcul I.R.G 2008' &&
-    ok "the shortcut is in the package's tables" || fail "no shortcut in the tables"
+shortcuts=$(msiinfo export "$work/new/irg2008-$version-x64.msi" Shortcut)
+[[ $shortcuts == *$'\tCalcul I.R.G 2008\t'* ]] && ok "the shortcut is in the package's tables" || fail "no shortcut in the tables"
 
 for scope in perMachine perUser; do
     suffix=$([[ $scope == perUser ]] && echo -user || true)
@@ -53,9 +63,7 @@ for scope in perMachine perUser; do
     fi
     oldKey="{$(uuid "irg2008 $older $scope")}"
     newKey="{$(uuid "irg2008 $version $scope")}"
-    # A test prefix may hold an earlier run's products.
-    wine msiexec /x "$oldKey" /qn > /dev/null 2>&1 || true
-    wine msiexec /x "$newKey" /qn > /dev/null 2>&1 || true
+    remove_ours
     check "$scope: $older installs silently" wine msiexec /i "$work/old/irg2008-$older-x64$suffix.msi" /qn
     check "$scope: $older is registered" test "$(entry "$oldKey" DisplayVersion)" = "$older"
     check "$scope: $version installs over it" wine msiexec /i "$work/new/irg2008-$version-x64$suffix.msi" /qn
