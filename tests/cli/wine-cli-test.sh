@@ -90,8 +90,8 @@ if build_test_locale "$locales" fr_FR && build_test_locale "$locales" C; then
     out=$(LOCPATH=$locales win fr_FR.UTF-8 12,5 18000,5 13.5 2>&1) || true
     expected=$'0\n600,1\n\nirg2008-cli: argument 3 : \'13.5\' n\'est pas une valeur en virgule flottante correcte.'
     [[ $out == "$expected" ]] && echo "ok: French regional settings" || fail "French regional settings: $out"
-    LOCPATH=$locales win fr_FR.UTF-8 --help | head -1 | grep -q '^Utilisation : irg2008-cli' &&
-        echo "ok: French help" || fail "French help"
+    help=$(LOCPATH=$locales win fr_FR.UTF-8 --help)
+    [[ $help == "Utilisation : irg2008-cli "* ]] && echo "ok: French help" || fail "French help"
 else
     echo "skip: no French locale for Wine (package locales)"
 fi
