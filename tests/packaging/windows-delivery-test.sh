@@ -5,15 +5,40 @@
 # and uninstall entry checked, the installed batch tool run, then removed with
 # nothing left; both built twice to the same bytes. The zip's batch tool run
 # from a folder with a space and an accent in its name.
-#   windows-delivery-test.sh GUI_EXE CLI_EXE DROP_EXE VERSION
-# WINEPREFIX is the tests' prefix, already made.
+#   windows-delivery-test.sh GUI_EXE CLI_EXE DROP_EXE VERSION [WINTOOL_EXE]
+# WINEPREFIX is the tests' prefix, already made. With WINTOOL_EXE (the tool
+# that reads the window from outside), the installed and unpacked windows are
+# started on a private X server too, and closed.
 set -euo pipefail
 gui=$(realpath "$1") cli=$(realpath "$2") drop=$(realpath "$3") version=$4
 here=$(cd "$(dirname "$0")" && pwd)
 root=$here/../..
 export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d" LANG=C.UTF-8 LC_ALL=
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb=
+trap '[[ -n $xvfb ]] && kill $xvfb; rm -rf "$work"' EXIT
+wintool=${5:+$(realpath "$5")}
+if [[ -n $wintool ]] && command -v Xvfb > /dev/null; then
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3> "$work/display" > /dev/null 2>&1 &
+    xvfb=$!
+    for _ in {1..100}; do [[ -s $work/display ]] && break; sleep 0.1; done
+    export DISPLAY=":$(tr -d ' \n' < "$work/display")"
+    wineserver -k 2> /dev/null || true
+    wineserver -w 2> /dev/null || true
+else
+    wintool=
+fi
+# window_runs EXE: the window comes, and closes with status 0.
+window_runs() {
+    [[ -n $wintool ]] || return 0
+    local app status=0
+    (cd "$(dirname "$1")" && wine "$(basename "$1")") > /dev/null 2>&1 &
+    app=$!
+    wine "$wintool" wait 30 > /dev/null 2>&1 || { kill $app; return 1; }
+    wine "$wintool" close-form > /dev/null 2>&1
+    wait $app || status=$?
+    return $status
+}
 failures=0
 ok() { echo "ok: $*"; }
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
@@ -31,14 +56,27 @@ entry() { # {product code} name
         [[ -n $v ]] && { echo "$v"; return; }
     done
 }
+# msiexec, again while another installation is still finishing (1618, as on
+# Windows right after one).
+msi() {
+    local status
+    for _ in 1 2 3 4 5; do
+        status=0
+        wine msiexec "$@" > /dev/null 2>&1 || status=$?
+        [[ $status -ne 1618 ]] && break
+        sleep 2
+    done
+    [[ $status -eq 0 ]] || echo "msiexec $*: status $status" >&2
+    return $status
+}
 # A test prefix may hold an earlier run's products, of any version.
 remove_ours() {
     local code
     for root in HKLM HKCU; do
         wine reg query "$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" /s 2> /dev/null | tr -d '\r' |
-            awk '/^HKEY/ { key = $0 } /DisplayName/ && /Calcul I\.R\.G 2008/ { n = split(key, k, "\\"); print k[n] }'
+            awk '/^HKEY/ { key = $0 } /DisplayName/ && /Calcul I\.R\.G 2008/ { n = split(key, k, "\\"); print k[n] }' || true
     done | sort -u | while read -r code; do
-        wine msiexec /x "$code" /qn > /dev/null 2>&1 || true
+        msi /x "$code" /qn || true
     done
 }
 drive=$WINEPREFIX/drive_c
@@ -64,9 +102,9 @@ for scope in perMachine perUser; do
     oldKey="{$(uuid "irg2008 $older $scope")}"
     newKey="{$(uuid "irg2008 $version $scope")}"
     remove_ours
-    check "$scope: $older installs silently" wine msiexec /i "$work/old/irg2008-$older-x64$suffix.msi" /qn
+    check "$scope: $older installs silently" msi /i "$work/old/irg2008-$older-x64$suffix.msi" /qn
     check "$scope: $older is registered" test "$(entry "$oldKey" DisplayVersion)" = "$older"
-    check "$scope: $version installs over it" wine msiexec /i "$work/new/irg2008-$version-x64$suffix.msi" /qn
+    check "$scope: $version installs over it" msi /i "$work/new/irg2008-$version-x64$suffix.msi" /qn
     check "$scope: the older version is gone" test -z "$(entry "$oldKey" DisplayName)"
     check "$scope: uninstall entry" test "$(entry "$newKey" DisplayName)|$(entry "$newKey" Publisher)|$(entry "$newKey" DisplayVersion)" = "Calcul I.R.G 2008|irg2008|$version"
     for f in irg2008.exe irg2008-cli.exe irg2008-paie.exe LICENSE.txt; do
@@ -76,7 +114,8 @@ for scope in perMachine perUser; do
         check "$scope: shortcut '$name'" test -n "$(find "$drive" -name "$name.lnk")"
     done
     check "$scope: the installed batch tool runs" test "$(wine "$dir/irg2008-cli.exe" 18000 | tr -d '\r')" = 600
-    check "$scope: uninstalls silently" wine msiexec /x "$work/new/irg2008-$version-x64$suffix.msi" /qn
+    check "$scope: the installed window runs${wintool:+ and closes}" window_runs "$dir/irg2008.exe"
+    check "$scope: uninstalls silently" msi /x "$work/new/irg2008-$version-x64$suffix.msi" /qn
     check "$scope: no program folder left" test ! -e "$dir"
     check "$scope: no shortcut left" test -z "$(find "$drive" -name 'Calcul I.R.G 2008*.lnk')"
     check "$scope: no uninstall entry left" test -z "$(entry "$newKey" DisplayName)"
@@ -98,6 +137,7 @@ printf 'Nom;Salaire\r\nA;18\xa0000\r\n' > "$folder/paie.csv"
 check "zip: the batch tool runs from a folder with a space and an accent" \
     test "$(cd "$folder" && wine "irg2008-$version/irg2008-cli.exe" --csv --column Salaire paie.csv | od -An -c | tr -d ' \n')" = \
     'Nom;Salaire;IRG\r\nA;18240000;600\r\n'
+check "zip: the window runs from there${wintool:+ and closes}" window_runs "$folder/irg2008-$version/irg2008.exe"
 rm -rf "$folder"
 
 [[ $failures -eq 0 ]] || { echo "$failures failed" >&2; exit 1; }
