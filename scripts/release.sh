@@ -82,26 +82,30 @@ debian_base() {
   echo "$base"
 }
 
-# debian_pulls BASE MIRROR DEB: what installing DEB alone into a fresh
-# minimal root pulls in, as apt reports it (packages, then size in kB).
+# debian_pulls BASE DEB [apt options]: what installing DEB alone into a fresh
+# minimal root pulls in, as apt plans it: the number of packages (DEB
+# included), their installed size in kB, their names.
 debian_pulls() {
-  local root status=0
+  local base=$1 deb=$2 root status=0
+  shift 2
   root=$(mktemp -d)
-  tar -C "$root" -xzf "$1"
+  tar -C "$root" -xzf "$base"
   cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
-  cp "$3" "$root/tmp/"
+  cp "$deb" "$root/tmp/"
   chroot "$root" apt-get update -qq >/dev/null 2>&1 || status=$?
   [ "$status" -eq 0 ] || { rm -rf "$root"; fail "apt-get update in the minimal root"; }
-  chroot "$root" apt-get install --simulate -o APT::Get::Show-Versions=false \
-    "/tmp/$(basename "$3")" >"$root/tmp/plan" 2>&1 || status=$?
-  [ "$status" -eq 0 ] || { cat "$root/tmp/plan"; rm -rf "$root"; fail "apt-get --simulate $(basename "$3")"; }
-  local names size
+  chroot "$root" apt-get install --simulate "$@" "/tmp/$(basename "$deb")" >"$root/tmp/plan" 2>&1 || status=$?
+  [ "$status" -eq 0 ] || { cat "$root/tmp/plan"; rm -rf "$root"; fail "apt-get --simulate $(basename "$deb")"; }
+  local names others size
   names=$(awk '$1 == "Inst" { print $2 }' "$root/tmp/plan" | sort)
-  # The installed size that apt will use: the sum of the packages' own
-  # Installed-Size, from the root's package lists and the .deb itself.
-  size=$(chroot "$root" apt-cache show --no-all-versions $(grep -vx "$(dpkg-deb -f "$3" Package)" <<<"$names") 2>/dev/null |
-         awk '/^Installed-Size:/ { s += $2 } END { print s + 0 }')
-  size=$((size + $(dpkg-deb -f "$3" Installed-Size)))
+  # The sum of the packages' own Installed-Size: the root's package lists
+  # for the others, the .deb itself for DEB.
+  others=$(grep -vx "$(dpkg-deb -f "$deb" Package)" <<<"$names" || true)
+  size=0
+  if [ -n "$others" ]; then
+    size=$(chroot "$root" apt-cache show --no-all-versions $others | awk '/^Installed-Size:/ { s += $2 } END { print s + 0 }')
+  fi
+  size=$((size + $(dpkg-deb -f "$deb" Installed-Size)))
   rm -rf "$root"
   echo "$(wc -l <<<"$names") $size $(tr '\n' ' ' <<<"$names")"
 }
@@ -156,18 +160,22 @@ debian_check() {
     fail "piuparts did not test the upgrade from $debian_single_version"
 
   say "Debian: what installing irg2008-cli alone pulls into a minimal $debian_suite root"
-  local before after
-  before=$(debian_pulls "$base" "$mirror" "$single/irg2008_${debian_single_version}_$arch.deb")
-  after=$(debian_pulls "$base" "$mirror" "${debs[0]}")
-  printf '%-34s %9s %14s\n' "" packages "installed size"
-  printf '%-34s %9s %11s MB\n' "before: irg2008 $debian_single_version (one package)" \
-    "${before%% *}" "$(awk -v k="$(cut -d' ' -f2 <<<"$before")" 'BEGIN { printf "%.1f", k / 1024 }')"
-  printf '%-34s %9s %11s MB\n' "after: irg2008-cli $debian_version" \
-    "${after%% *}" "$(awk -v k="$(cut -d' ' -f2 <<<"$after")" 'BEGIN { printf "%.1f", k / 1024 }')"
-  echo "after, the packages: $(cut -d' ' -f3- <<<"$after")"
-  if grep -qiE 'qt|font|libx|mesa|libgl' <<<"$(cut -d' ' -f3- <<<"$after")"; then
-    fail "irg2008-cli pulls in a graphical package"
-  fi
+  local row label deb pulls recommends
+  # Sizes in MB of 10^6 bytes, as apt gives them.
+  printf '%-44s %9s %15s\n' "" packages "installed size"
+  for row in "before: irg2008 $debian_single_version (one package)|$single/irg2008_${debian_single_version}_$arch.deb" \
+             "after: irg2008-cli $debian_version|${debs[0]}"; do
+    label=${row%%|*} deb=${row#*|}
+    for recommends in "" --no-install-recommends; do
+      pulls=$(debian_pulls "$base" "$deb" $recommends)
+      printf '%-44s %9s %12s MB\n' "$label${recommends:+, $recommends}" "${pulls%% *}" \
+        "$(awk -v k="$(cut -d' ' -f2 <<<"$pulls")" 'BEGIN { printf "%.1f", k * 1024 / 1e6 }')"
+      if [[ $label == after* ]] && grep -qiE 'qt|font|libx|mesa|libgl' <<<"$(cut -d' ' -f3- <<<"$pulls")"; then
+        fail "irg2008-cli pulls in a graphical package: $(cut -d' ' -f3- <<<"$pulls")"
+      fi
+    done
+  done
+  echo "after, the packages: $(cut -d' ' -f3- <<<"$pulls")"
 }
 
 # Later sections (Windows) go here, and into `sections`.
