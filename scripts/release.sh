@@ -151,24 +151,25 @@ debian_check() {
 
   say "Debian: piuparts (install and purge; install $debian_single_version, upgrade, purge)"
   local debs=("$first/irg2008-cli_${debian_version}_$arch.deb" "$first/irg2008_${debian_version}_$arch.deb")
+  rm -f "$debian_out/piuparts.log"
   piuparts --distribution="$debian_suite" --mirror="$mirror" --basetgz="$base" \
     --bindmount="$single/repo" --extra-repo="deb [trusted=yes] file://$single/repo ./" \
     --log-file="$debian_out/piuparts.log" "${debs[@]}" >/dev/null 2>&1 ||
     { tail -n 40 "$debian_out/piuparts.log"; fail "piuparts (log: $debian_out/piuparts.log)"; }
-  grep -E 'PASS:|FAIL:|SKIP:|Can.t test' "$debian_out/piuparts.log" | sed 's/^[0-9:. ]*//'
+  grep -E 'PASS:|FAIL:|SKIP:|Can.t test' "$debian_out/piuparts.log" | sed 's/^[0-9]*m[0-9.]*s //'
   grep -q 'PASS: Installation, upgrade and purging tests' "$debian_out/piuparts.log" ||
     fail "piuparts did not test the upgrade from $debian_single_version"
 
   say "Debian: what installing irg2008-cli alone pulls into a minimal $debian_suite root"
   local row label deb pulls recommends
   # Sizes in MB of 10^6 bytes, as apt gives them.
-  printf '%-44s %9s %15s\n' "" packages "installed size"
+  printf '%-58s %9s %15s\n' "" packages "installed size"
   for row in "before: irg2008 $debian_single_version (one package)|$single/irg2008_${debian_single_version}_$arch.deb" \
              "after: irg2008-cli $debian_version|${debs[0]}"; do
     label=${row%%|*} deb=${row#*|}
     for recommends in "" --no-install-recommends; do
       pulls=$(debian_pulls "$base" "$deb" $recommends)
-      printf '%-44s %9s %12s MB\n' "$label${recommends:+, $recommends}" "${pulls%% *}" \
+      printf '%-58s %9s %12s MB\n' "$label${recommends:+, $recommends}" "${pulls%% *}" \
         "$(awk -v k="$(cut -d' ' -f2 <<<"$pulls")" 'BEGIN { printf "%.1f", k * 1024 / 1e6 }')"
       if [[ $label == after* ]] && grep -qiE 'qt|font|libx|mesa|libgl' <<<"$(cut -d' ' -f3- <<<"$pulls")"; then
         fail "irg2008-cli pulls in a graphical package: $(cut -d' ' -f3- <<<"$pulls")"
