@@ -5,8 +5,8 @@ set -euo pipefail
 
 packages=(
   # build
-  g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+  g++ cmake ninja-build
+  qt6-base-dev libxcb1-dev
   libgtest-dev libbenchmark-dev
   # fuzzing (clang's libFuzzer and sanitizer runtimes)
   clang libclang-rt-dev
@@ -22,8 +22,11 @@ packages=(
   gettext libreoffice-calc-nogui miller time
   # the window through a screen reader's bus, and on a Wayland compositor
   at-spi2-core python3-pyatspi qt6-wayland weston
-  # packaging: the Debian source and binary packages, and their checks
+  # packaging: the Debian source and binary packages, and their checks;
+  # autopkgtest (its local repository needs apt-ftparchive, from apt-utils);
+  # the release check's install, upgrade and purge in a fresh bookworm root
   dpkg-dev build-essential debhelper lintian file desktop-file-utils appstream
+  autopkgtest apt-utils piuparts debootstrap
   # the Windows installers and their signatures, reproducible
   wixl msitools faketime osslsigncode
 )

@@ -1,0 +1,191 @@
+#!/usr/bin/env bash
+# Builds what a release delivers into build/release/, and with --check runs
+# the checks that take minutes and so stay out of every test run.
+#
+#   bash scripts/release.sh           # build the release files
+#   bash scripts/release.sh --check   # build them, then check them
+#
+# One section per kind of delivery, each a pair of functions NAME_build and
+# NAME_check; `sections` lists them in the order they run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+src=$PWD
+out=$src/build/release
+check=no
+case "${1:-}" in
+  --check) check=yes ;;
+  '') ;;
+  *) echo "usage: bash scripts/release.sh [--check]" >&2; exit 2 ;;
+esac
+
+say() { printf '\n== %s\n' "$*"; }
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# copy_tree DEST: the working tree as git sees it (tracked files and new ones
+# it does not ignore), without build trees or anything git ignores.
+copy_tree() {
+  rm -rf "$1" && mkdir -p "$1"
+  git -C "$src" ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' f; do [ -e "$src/$f" ] && printf '%s\0' "$f"; done |
+    tar -C "$src" --null -T - -cf - | tar -C "$1" -xf -
+}
+
+###############################################################################
+# Debian: the source package and the binary packages irg2008-cli and irg2008.
+###############################################################################
+debian_out=$out/debian
+arch=$(dpkg --print-architecture)
+debian_version=$(dpkg-parsechangelog -l debian/changelog -S Version)
+# The last release as one package (window and batch tool together), made by
+# this commit: the upgrade check starts from it.
+debian_single_commit=89f692c26f2deda208421b8957a6595a4db3022d
+debian_single_version=1.0.0
+debian_suite=bookworm
+
+# debian_build_in DIR [dpkg-buildpackage options]: builds a copy of the tree in
+# DIR/irg2008; the package files land in DIR.
+debian_build_in() {
+  local dir=$1; shift
+  copy_tree "$dir/irg2008"
+  (cd "$dir/irg2008" && dpkg-buildpackage -us -uc -j2 "$@") >"$dir/build.log" 2>&1 ||
+    { tail -n 60 "$dir/build.log"; fail "dpkg-buildpackage in $dir (log: $dir/build.log)"; }
+}
+
+debian_build() {
+  say "Debian: irg2008 $debian_version"
+  rm -rf "$debian_out/first"
+  debian_build_in "$debian_out/first"
+  find "$debian_out" -maxdepth 1 -type f -name "*_${debian_version}*" -delete
+  cp "$debian_out"/first/*_"$debian_version"* "$debian_out/"
+  (cd "$debian_out" && ls -l ./*_"$debian_version"*)
+}
+
+# The mirror this machine's apt takes the suite from.
+debian_mirror() {
+  apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Created-By: Packages' |
+    awk -v suite="$debian_suite" '$2 == suite { print $1; exit }'
+}
+
+# A minimal root of the suite (debootstrap's minbase), kept as a tarball
+# between runs: piuparts starts from it, and so does the measure of what
+# installing a package pulls in.
+debian_base() {
+  local base=$debian_out/$debian_suite-minbase.tgz
+  if [ ! -s "$base" ]; then
+    local root
+    root=$(mktemp -d)
+    debootstrap --variant=minbase "$debian_suite" "$root" "$1" >"$debian_out/debootstrap.log" 2>&1 ||
+      { tail -n 30 "$debian_out/debootstrap.log"; rm -rf "$root"; fail "debootstrap"; }
+    tar -C "$root" -czf "$base.new" . && mv "$base.new" "$base"
+    rm -rf "$root"
+  fi
+  echo "$base"
+}
+
+# debian_pulls BASE DEB [apt options]: what installing DEB alone into a fresh
+# minimal root pulls in, as apt plans it: the number of packages (DEB
+# included), their installed size in kB, their names.
+debian_pulls() {
+  local base=$1 deb=$2 root status=0
+  shift 2
+  root=$(mktemp -d)
+  tar -C "$root" -xzf "$base"
+  cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+  cp "$deb" "$root/tmp/"
+  chroot "$root" apt-get update -qq >/dev/null 2>&1 || status=$?
+  [ "$status" -eq 0 ] || { rm -rf "$root"; fail "apt-get update in the minimal root"; }
+  chroot "$root" apt-get install --simulate "$@" "/tmp/$(basename "$deb")" >"$root/tmp/plan" 2>&1 || status=$?
+  [ "$status" -eq 0 ] || { cat "$root/tmp/plan"; rm -rf "$root"; fail "apt-get --simulate $(basename "$deb")"; }
+  local names others size
+  names=$(awk '$1 == "Inst" { print $2 }' "$root/tmp/plan" | sort)
+  # The sum of the packages' own Installed-Size: the root's package lists
+  # for the others, the .deb itself for DEB.
+  others=$(grep -vx "$(dpkg-deb -f "$deb" Package)" <<<"$names" || true)
+  size=0
+  if [ -n "$others" ]; then
+    size=$(chroot "$root" apt-cache show --no-all-versions $others | awk '/^Installed-Size:/ { s += $2 } END { print s + 0 }')
+  fi
+  size=$((size + $(dpkg-deb -f "$deb" Installed-Size)))
+  rm -rf "$root"
+  echo "$(wc -l <<<"$names") $size $(tr '\n' ' ' <<<"$names")"
+}
+
+debian_check() {
+  local mirror first second single base
+  mirror=$(debian_mirror)
+  [ -n "$mirror" ] || fail "no $debian_suite source in apt's configuration"
+  first=$debian_out/first
+  second=$debian_out/second
+  single=$debian_out/single-$debian_single_version
+
+  say "Debian: a second build, in another directory, byte for byte the same"
+  rm -rf "$second"
+  debian_build_in "$second"
+  local differ=0 n=0
+  for f in "$first"/*.deb "$first"/*.tar.xz; do
+    n=$((n + 1))
+    if cmp -s "$f" "$second/$(basename "$f")"; then echo "same: $(basename "$f")"
+    else echo "DIFFERENT: $(basename "$f")"; differ=1; fi
+  done
+  [ "$differ" -eq 0 ] || fail "the second build differs"
+  echo "$n files identical"
+
+  say "Debian: irg2008 $debian_single_version, the single package, from $debian_single_commit"
+  if [ ! -f "$single/irg2008_${debian_single_version}_$arch.deb" ]; then
+    rm -rf "$single" && mkdir -p "$single/irg2008"
+    git -C "$src" archive "$debian_single_commit" | tar -C "$single/irg2008" -xf -
+    # -d: its Build-Depends name pkg-config, which it never used and which
+    # this project no longer installs.
+    (cd "$single/irg2008" && dpkg-buildpackage -us -uc -b -d -j2) >"$single/build.log" 2>&1 ||
+      { tail -n 60 "$single/build.log"; fail "building $debian_single_version"; }
+  fi
+  ls -l "$single"/*.deb
+  # A repository of it, for piuparts's upgrade test to install it from.
+  mkdir -p "$single/repo"
+  cp "$single/irg2008_${debian_single_version}_$arch.deb" "$single/repo/"
+  (cd "$single/repo" && dpkg-scanpackages --multiversion . /dev/null >Packages 2>/dev/null)
+
+  say "Debian: a minimal $debian_suite root from $mirror"
+  base=$(debian_base "$mirror")
+  ls -l "$base"
+
+  say "Debian: piuparts (install and purge; install $debian_single_version, upgrade, purge)"
+  local debs=("$first/irg2008-cli_${debian_version}_$arch.deb" "$first/irg2008_${debian_version}_$arch.deb")
+  rm -f "$debian_out/piuparts.log"
+  piuparts --distribution="$debian_suite" --mirror="$mirror" --basetgz="$base" \
+    --bindmount="$single/repo" --extra-repo="deb [trusted=yes] file://$single/repo ./" \
+    --log-file="$debian_out/piuparts.log" "${debs[@]}" >/dev/null 2>&1 ||
+    { tail -n 40 "$debian_out/piuparts.log"; fail "piuparts (log: $debian_out/piuparts.log)"; }
+  grep -E 'PASS:|FAIL:|SKIP:|Can.t test' "$debian_out/piuparts.log" | sed 's/^[0-9]*m[0-9.]*s //'
+  grep -q 'PASS: Installation, upgrade and purging tests' "$debian_out/piuparts.log" ||
+    fail "piuparts did not test the upgrade from $debian_single_version"
+
+  say "Debian: what installing irg2008-cli alone pulls into a minimal $debian_suite root"
+  local row label deb pulls recommends
+  # Sizes in MB of 10^6 bytes, as apt gives them.
+  printf '%-58s %9s %15s\n' "" packages "installed size"
+  for row in "before: irg2008 $debian_single_version (one package)|$single/irg2008_${debian_single_version}_$arch.deb" \
+             "after: irg2008-cli $debian_version|${debs[0]}"; do
+    label=${row%%|*} deb=${row#*|}
+    for recommends in "" --no-install-recommends; do
+      pulls=$(debian_pulls "$base" "$deb" $recommends)
+      printf '%-58s %9s %12s MB\n' "$label${recommends:+, $recommends}" "${pulls%% *}" \
+        "$(awk -v k="$(cut -d' ' -f2 <<<"$pulls")" 'BEGIN { printf "%.1f", k * 1024 / 1e6 }')"
+      if [[ $label == after* ]] && grep -qiE 'qt|font|libx|mesa|libgl' <<<"$(cut -d' ' -f3- <<<"$pulls")"; then
+        fail "irg2008-cli pulls in a graphical package: $(cut -d' ' -f3- <<<"$pulls")"
+      fi
+    done
+  done
+  echo "after, the packages: $(cut -d' ' -f3- <<<"$pulls")"
+}
+
+# Later sections (Windows) go here, and into `sections`.
+sections=(debian)
+
+bash scripts/deps.sh
+for section in "${sections[@]}"; do "${section}_build"; done
+if [ "$check" = yes ]; then
+  [ "$(id -u)" -eq 0 ] || fail "the release check (piuparts, debootstrap) needs root"
+  for section in "${sections[@]}"; do "${section}_check"; done
+  say "PASS: release check"
+fi
