@@ -84,11 +84,29 @@ user=$(wine cmd /c echo %USERNAME% 2>/dev/null | tr -d '\r')
 older=0.9.0 # any version below ours
 
 bash "$root/packaging/windows/build-msi.sh" "$older" "$gui" "$cli" "$drop" "$work/old"
-bash "$root/packaging/windows/build-msi.sh" "$version" "$gui" "$cli" "$drop" "$work/new"
+bash "$root/packaging/windows/build-msi.sh" "$version" "$gui" "$cli" "$drop" "$work/unsigned"
 bash "$root/packaging/windows/build-msi.sh" "$version" "$gui" "$cli" "$drop" "$work/again"
-for f in "$work"/new/*.msi; do
+for f in "$work"/unsigned/*.msi; do
     check "$(basename "$f") built twice is the same bytes" cmp -s "$f" "$work/again/$(basename "$f")"
 done
+
+# Signed as a release is, with a throw-away certificate made here: the
+# programs, then the installers made of them; the signed ones are installed.
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=irg2008 test signing" \
+    -addext extendedKeyUsage=codeSigning -keyout "$work/key.pem" -out "$work/cert.pem" 2> /dev/null
+mkdir -p "$work/signed"
+cp "$gui" "$cli" "$drop" "$work/signed/"
+export IRG_SIGN_CERT=$work/cert.pem IRG_SIGN_KEY=$work/key.pem
+bash "$root/packaging/windows/sign.sh" "$work"/signed/*.exe > /dev/null
+bash "$root/packaging/windows/build-msi.sh" "$version" "$work/signed/$(basename "$gui")" \
+    "$work/signed/$(basename "$cli")" "$work/signed/$(basename "$drop")" "$work/new"
+bash "$root/packaging/windows/sign.sh" "$work"/new/*.msi > /dev/null
+unset IRG_SIGN_CERT IRG_SIGN_KEY
+verified() { local said; said=$(osslsigncode verify -CAfile "$work/cert.pem" -in "$1" 2>&1) && [[ $said == *Succeeded* ]]; }
+for f in "$work"/signed/*.exe "$work"/new/*.msi; do
+    check "$(basename "$f") carries a signature that verifies" verified "$f"
+done
+gui=$work/signed/$(basename "$gui") cli=$work/signed/$(basename "$cli") drop=$work/signed/$(basename "$drop")
 shortcuts=$(msiinfo export "$work/new/irg2008-$version-x64.msi" Shortcut)
 [[ $shortcuts == *$'\tCalcul I.R.G 2008\t'* ]] && ok "the shortcut is in the package's tables" || fail "no shortcut in the tables"
 
