@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,32 @@ const std::string kReportHeader = "file;line;amount;recorded;computed;difference
 
 std::string Bad(const std::string& where, const std::string& text) {
     return "irg2008-cli: " + where + ": '" + text + "' n'est pas une valeur en virgule flottante correcte.\n";
+}
+
+// A run of the tool on a small file: its output bytes, status and, when err
+// is given, a part of standard error ("" for nothing there).
+struct FileCase {
+    const char* name;
+    std::vector<std::string> args; // after --csv
+    std::string in;
+    std::string out;
+    int status;
+    std::optional<std::string> err = std::nullopt;
+};
+
+void Expect(const FileCase& c, const std::vector<std::string>& env) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args{"--csv"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome r = RunCli(args, c.in, env);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (!c.err)
+        return;
+    if (c.err->empty())
+        EXPECT_EQ(r.err, "");
+    else
+        EXPECT_NE(r.err.find(*c.err), std::string::npos) << r.err;
 }
 
 // A French export: byte-order mark, CR LF, ';', quoted fields with a
@@ -89,14 +116,7 @@ TEST(Csv, NulByteIsNotAnAmount) {
 }
 
 TEST(Csv, DelimiterAndHeaderFromTheFile) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> args;
-        std::string in;
-        std::string out;
-        int status;
-    };
-    const Case cases[] = {
+    const FileCase cases[] = {
         {"commas, dot decimals", {"--column", "2"}, "id,amount\n1,18000.5\n", "id,amount,IRG\n1,18000.5,600.1\n", 0},
         {"tabs", {"--column", "amount"}, "id\tamount\n1\t20000\n", "id\tamount\tIRG\n1\t20000\t1000\n", 0},
         {"semicolons beat commas", {"--column", "2", "--separator", ","}, "1;45000,55;x\n",
@@ -112,14 +132,8 @@ TEST(Csv, DelimiterAndHeaderFromTheFile) {
          "\r\n\nNom,Salaire,IRG\r\nA,18000,600\r\n", 0},
         {"last row without line end, lone CR kept", {"--column", "2"}, "a;18000\r", "a;18000\r;", 1},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<std::string> args{"--csv"};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        const Outcome r = RunCli(args, c.in);
-        EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(r.status, c.status) << r.err;
-    }
+    for (const auto& c : cases)
+        Expect(c, {"LC_ALL=C"});
 }
 
 TEST(Csv, UsageErrors) {
@@ -294,16 +308,8 @@ namespace {
 // (LANG=C): the encoding, the delimiter, the header and the decimal separator
 // come from the file's bytes.
 TEST(Csv, FilesAsSpreadsheetsWriteThem) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> args;
-        std::string in;
-        std::string out;
-        int status;
-        std::string err; // a part of standard error; empty: nothing there
-    };
     const std::string t45 = Tax("45250.75"), t30 = Tax("30000.01");
-    const Case cases[] = {
+    const FileCase cases[] = {
         {"Windows-1252, 0xA0 groups, accented header named in UTF-8",
          {"--column", "Rémunération imposable"},
          "Nom;R\xe9mun\xe9ration imposable\r\nB\xe9nali;45\xa0" "250,75\r\nC;1\xa0" "000\xa0" "000\r\n",
@@ -350,18 +356,8 @@ TEST(Csv, FilesAsSpreadsheetsWriteThem) {
         {"a lone CR is named", {"--column", "2"}, "a;18000\rb;20000\r", "a;18000\rb;20000\r;", 1,
          "(a CR without LF ends no line here"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<std::string> args{"--csv"};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        const Outcome r = RunCli(args, c.in, {"LANG=C"});
-        EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(r.status, c.status) << r.err;
-        if (c.err.empty())
-            EXPECT_EQ(r.err, "");
-        else
-            EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
-    }
+    for (const auto& c : cases)
+        Expect(c, {"LANG=C"});
 }
 
 // A start of plain ASCII and whole numbers tells neither the encoding nor the

@@ -16,19 +16,15 @@ exe=$(realpath "$1")
 linux=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/test-locale.sh"
+source "$here/../support/wine-display.sh"
 export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 work=$(mktemp -d)
 xvfb=
-trap '[[ -n $xvfb ]] && kill $xvfb; rm -rf "$work"' EXIT
+trap '[[ -n $xvfb ]] && { wineserver -k 2> /dev/null; kill $xvfb; }; rm -rf "$work"' EXIT
 # Consoles and boxes need a display: a private X server when there is none,
 # and the prefix's server started again on it.
 if [[ -n ${3:-} && -z ${DISPLAY:-} ]] && command -v Xvfb > /dev/null; then
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3> "$work/display" > /dev/null 2>&1 &
-    xvfb=$!
-    for _ in {1..100}; do [[ -s $work/display ]] && break; sleep 0.1; done
-    export DISPLAY=":$(tr -d ' \n' < "$work/display")"
-    wineserver -k 2> /dev/null || true
-    wineserver -w 2> /dev/null || true
+    wine_display "$work"
 fi
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }

@@ -13,18 +13,14 @@ set -euo pipefail
 gui=$(realpath "$1") cli=$(realpath "$2") drop=$(realpath "$3") version=$4
 here=$(cd "$(dirname "$0")" && pwd)
 root=$here/../..
+source "$here/../support/wine-display.sh"
 export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d" LANG=C.UTF-8 LC_ALL=
 work=$(mktemp -d)
 xvfb=
-trap '[[ -n $xvfb ]] && kill $xvfb; rm -rf "$work"' EXIT
+trap '[[ -n $xvfb ]] && { wineserver -k 2> /dev/null; kill $xvfb; }; rm -rf "$work"' EXIT
 wintool=${5:+$(realpath "$5")}
 if [[ -n $wintool ]] && command -v Xvfb > /dev/null; then
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3> "$work/display" > /dev/null 2>&1 &
-    xvfb=$!
-    for _ in {1..100}; do [[ -s $work/display ]] && break; sleep 0.1; done
-    export DISPLAY=":$(tr -d ' \n' < "$work/display")"
-    wineserver -k 2> /dev/null || true
-    wineserver -w 2> /dev/null || true
+    wine_display "$work"
 else
     wintool=
 fi
