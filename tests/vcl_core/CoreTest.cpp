@@ -1,0 +1,369 @@
+// The neutral core of the framework on a backend with no windows (null
+// peers that record their calls): the form reader's values and its error for
+// every kind of broken definition (the same table as the Qt backend's
+// reader), the component rules (inherited ShowHint and hint text, tab cycle,
+// arrows within a band, accelerators, labels sizing themselves and widening
+// the window, scaling, the field's limit), the application's texts (title
+// rule, the two full-stop rules, the long box text) and the error guard.
+// Built for Linux and for Windows (run under Wine).
+#include <gtest/gtest.h>
+
+#include "rtl/Exception.h"
+#include "tests/vcl_core/NullBackend.h"
+#include "vcl/core/Application.h"
+#include "vcl/core/FormReader.h"
+#include "vcl/core/Forms.h"
+#include "vcl/core/StdCtrls.h"
+
+using namespace vcl::core;
+
+namespace {
+
+class TTestForm : public TForm {
+public:
+    using TForm::TForm;
+    TPanel* Panel1 = nullptr;
+    TObject* sender = nullptr;
+    int clicks = 0;
+    void Handler(TObject* Sender) {
+        ++clicks;
+        sender = Sender;
+    }
+    void Failing(TObject*) { throw rtl::EConvertError("'12a' n'est pas une valeur en virgule flottante correcte"); }
+    const TPublished* Published() const override {
+        static const auto table = TPublished::Of<TTestForm>("TTestForm")
+                                      .Field("Panel1", &TTestForm::Panel1)
+                                      .Handler("Handler", &TTestForm::Handler)
+                                      .Handler("Failing", &TTestForm::Failing);
+        return &table;
+    }
+};
+
+// The Qt backend's reader test definition: one band, one label, one field,
+// one button, `extra` spliced into the button's object.
+std::string Definition(const std::string& extra = {}) {
+    return "object Form1: TTestForm\n"
+           "  ClientWidth = 200\n"
+           "  ClientHeight = 100\n"
+           "  BorderStyle = bsDialog\n"
+           "  Font.Height = -11\n"
+           "  Font.Name = 'MS Sans Serif'\n"
+           "  object Panel1: TPanel\n"
+           "    Left = 0\n"
+           "    Top = 0\n"
+           "    Width = 200\n"
+           "    Height = 100\n"
+           "    Color = clNone\n"
+           "    Hint = 'Realis'#233' Par : Vardelin'\n"
+           "    ShowHint = True\n"
+           "    object Label1: TLabel\n"
+           "      Left = 5\n"
+           "      Top = 7\n"
+           "      Width = 150\n"
+           "      Caption = 'l '#39'IRG'\n"
+           "      FocusControl = Edit1\n"
+           "      Font.Style = [fsBold, fsItalic]\n"
+           "    end\n"
+           "    object Edit1: TEdit\n"
+           "      Left = $10\n"
+           "      Top = -4\n"
+           "      Text = 'It''s' + ' long'\n"
+           "      TabOrder = 1\n"
+           "    end\n"
+           "    object Button1: TBitBtn\n"
+           "      Caption = '&Go'\n"
+           "      TabOrder = 0\n"
+           "      OnClick = Handler\n" +
+           extra +
+           "    end\n"
+           "  end\n"
+           "end\n";
+}
+
+template <class T>
+T* Find(const TForm& form, const std::string& name) {
+    for (TControl* c : form.Controls())
+        if (c->Name() == name)
+            return dynamic_cast<T*>(c);
+    return nullptr;
+}
+
+struct CoreTest : ::testing::Test {
+    void SetUp() override {
+        int argc = 0;
+        TApplication::StartUp(argc, nullptr);
+        nulltest::Boxes().clear();
+        nulltest::Log().clear();
+    }
+};
+
+TEST_F(CoreTest, ValuesReachTheirProperties) {
+    TTestForm form(nullptr);
+    ReadForm(&form, Definition());
+    EXPECT_EQ(form.Name(), "Form1");
+    ASSERT_NE(form.Panel1, nullptr);
+    EXPECT_EQ(form.Panel1->Hint(), "Realisé Par : Vardelin");
+    EXPECT_EQ(form.Panel1->Color(), clNone);
+    EXPECT_EQ(form.Width(), 200);
+    EXPECT_EQ(form.Height(), 100);
+    auto* label = Find<TLabel>(form, "Label1");
+    auto* edit = Find<TEdit>(form, "Edit1");
+    auto* button = Find<TBitBtn>(form, "Button1");
+    ASSERT_TRUE(label && edit && button);
+    EXPECT_EQ(label->Caption(), "l 'IRG");
+    EXPECT_EQ(label->Font().Style(), unsigned{fsBold | fsItalic});
+    EXPECT_EQ(label->FocusControl(), edit);
+    // Loaded ran after the whole form: the label took its text's size.
+    EXPECT_NE(label->Width(), 150);
+    EXPECT_EQ(edit->Left(), 16);
+    EXPECT_EQ(edit->Top(), -4);
+    EXPECT_EQ(edit->Text(), "It's long");
+    EXPECT_TRUE(edit->ShowHint()); // taken from the band
+    // TabOrder, not creation, orders the cycle.
+    EXPECT_EQ(form.TabCycle(), (std::vector<TControl*>{button, edit}));
+    button->Click();
+    EXPECT_EQ(form.clicks, 1);
+    EXPECT_EQ(form.sender, button);
+}
+
+struct Broken {
+    const char* name;
+    std::string text;
+    std::string message;
+};
+
+std::string Replaced(std::string s, const std::string& from, const std::string& to) {
+    s.replace(s.find(from), from.size(), to);
+    return s;
+}
+
+std::vector<Broken> BrokenDefinitions() {
+    const std::string good = Definition();
+    const std::string b = "Erreur de lecture de Form1.Button1 : ";
+    const std::string d = "Définition de fiche incorrecte, ligne ";
+    return {
+        {"Colour = clRed", Definition("Colour = clRed\n"), b + "la propriété Colour n'existe pas"},
+        {"objectName = 'x'", Definition("objectName = 'x'\n"), b + "la propriété objectName n'existe pas"},
+        {"Font.Colour = clRed", Definition("Font.Colour = clRed\n"), b + "la propriété Colour n'existe pas"},
+        {"Caption.Text = 'x'", Definition("Caption.Text = 'x'\n"),
+         b + "la propriété Caption n'a pas de propriété Text"},
+        {"Color = clRouge", Definition("Color = clRouge\n"), b + "valeur clRouge incorrecte pour la propriété Color"},
+        {"Font.Style = [fsGras]", Definition("Font.Style = [fsGras]\n"),
+         b + "valeur [fsGras] incorrecte pour la propriété Font.Style"},
+        {"Font.Style = fsBold", Definition("Font.Style = fsBold\n"),
+         b + "valeur fsBold incorrecte pour la propriété Font.Style"},
+        {"Left = '5'", Definition("Left = '5'\n"), b + "valeur '5' incorrecte pour la propriété Left"},
+        {"Left = 4294967296", Definition("Left = 4294967296\n"), d + "33 : nombre incorrect « 4294967296 »"},
+        {"TabStop = Yes", Definition("TabStop = Yes\n"), b + "valeur Yes incorrecte pour la propriété TabStop"},
+        {"OnClick = Nowhere", Definition("OnClick = Nowhere\n"), b + "la méthode Nowhere n'existe pas"},
+        {"OnDblClick = Handler", Definition("OnDblClick = Handler\n"), b + "l'événement OnDblClick n'existe pas"},
+        {"OnClick = 'Handler'", Definition("OnClick = 'Handler'\n"),
+         b + "l'événement OnClick attend un nom de méthode"},
+        {"object Panel9: TPanneau", Definition("object Panel9: TPanneau\nend\n"),
+         "Erreur de lecture de Form1.Panel9 : la classe TPanneau n'existe pas"},
+        {"object Edit1: TEdit twice", Definition("object Edit1: TEdit\nend\n"),
+         "Erreur de lecture de Form1.Edit1 : le nom Edit1 est déjà pris"},
+        {"FocusControl = Edit9", Replaced(good, "FocusControl = Edit1", "FocusControl = Edit9"),
+         "Erreur de lecture de Form1.Label1 : le composant Edit9 n'existe pas"},
+        {"object Form1: TForm2", Replaced(good, "TTestForm", "TForm2"),
+         "Erreur de lecture de Form1 : la définition est celle de TForm2, la fiche est de classe TTestForm"},
+        {"no Panel1", Replaced(good, "Panel1: TPanel", "Panel7: TPanel"),
+         "Erreur de lecture de Form1 : le composant Panel1 manque"},
+        {"no last end", good.substr(0, good.rfind("end")), d + "35 : « end » manquant pour Form1"},
+        {"Caption = 'open", Definition("Caption = 'open\n"), d + "33 : chaîne non terminée"},
+        {"Left = 1.5", Definition("Left = 1.5\n"), d + "33 : nombre incorrect « 1. »"},
+        {"Left = {00}", Definition("Left = {00}\n"), d + "33 : caractère inattendu « { »"},
+        {"Left 5", Definition("Left 5\n"), d + "33 : « = » attendu, 5 trouvé"},
+        {"Left = ]", Definition("Left = ]\n"), d + "33 : valeur attendue, « ] » trouvé"},
+        {"Caption = #1114112", Definition("Caption = #1114112\n"), d + "33 : caractère #1114112 incorrect"},
+        {"end end", good + "end\n", d + "36 : texte après la fin de Form1"},
+        {"empty", "", d + "1 : « object » attendu, la fin du texte trouvé"},
+    };
+}
+
+TEST_F(CoreTest, EveryBrokenDefinitionNamesItsFault) {
+    for (const Broken& row : BrokenDefinitions()) {
+        SCOPED_TRACE(row.name);
+        TTestForm form(nullptr);
+        try {
+            ReadForm(&form, row.text);
+            ADD_FAILURE() << "read without error";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message(), row.message);
+        }
+    }
+}
+
+TEST_F(CoreTest, MissingDefinitionIsResNotFound) {
+    TTestForm form(nullptr);
+    try {
+        InitInheritedComponent(&form);
+        ADD_FAILURE() << "found a definition that does not exist";
+    } catch (const rtl::EResNotFound& e) {
+        EXPECT_EQ(e.Message(), "Ressource TTestForm non trouvée");
+    }
+}
+
+// The peers come after loading, each told of later changes only.
+TEST_F(CoreTest, PeersAreMadeOnceLoadedAndToldOfChanges) {
+    TTestForm form(nullptr);
+    ReadForm(&form, Definition());
+    EXPECT_TRUE(nulltest::Log().empty());
+    form.CreateHandle();
+    EXPECT_EQ(nulltest::Log(), (std::vector<std::string>{"create Form1", "create Panel1", "create Label1",
+                                                          "create Edit1", "create Button1"}));
+    nulltest::Log().clear();
+    auto* label = Find<TLabel>(form, "Label1");
+    label->SetCaption("l 'IRG"); // equal: nothing
+    EXPECT_TRUE(nulltest::Log().empty());
+    label->SetCaption("600");
+    EXPECT_EQ(nulltest::Log(), (std::vector<std::string>{"bounds Label1", "text Label1"}));
+    // A field's text is what the user typed, once its peer exists.
+    auto* edit = Find<TEdit>(form, "Edit1");
+    nulltest::typed[edit] = "18000";
+    EXPECT_EQ(edit->Text(), "18000");
+    nulltest::typed.erase(edit);
+}
+
+TEST_F(CoreTest, HintOfTheBandOverItsControlsOnly) {
+    TTestForm form(nullptr);
+    ReadForm(&form, Definition());
+    EXPECT_EQ(FindHintText(Find<TEdit>(form, "Edit1")), "Realisé Par : Vardelin");
+    EXPECT_EQ(FindHintText(Find<TLabel>(form, "Label1")), "Realisé Par : Vardelin");
+    EXPECT_EQ(FindHintText(&form), "");
+    form.Panel1->SetShowHint(false);
+    EXPECT_EQ(FindHintText(Find<TEdit>(form, "Edit1")), "");
+}
+
+TEST_F(CoreTest, ArrowsWithinTheBandAndAccelerators) {
+    TTestForm form(nullptr);
+    ReadForm(&form, Definition());
+    auto* edit = Find<TEdit>(form, "Edit1");
+    auto* button = Find<TBitBtn>(form, "Button1");
+    EXPECT_EQ(form.NextInParent(button, true), edit);
+    EXPECT_EQ(form.NextInParent(edit, true), button);
+    EXPECT_EQ(form.NextInCycle(edit, true), button); // wraps
+    EXPECT_EQ(form.NextInCycle(button, false), edit);
+    EXPECT_EQ(form.FindAccelerator(U'g'), button);
+    EXPECT_EQ(form.FindAccelerator(U'G'), button);
+    EXPECT_EQ(form.FindAccelerator(U'x'), nullptr);
+    button->SetEnabled(false);
+    EXPECT_EQ(form.FindAccelerator(U'g'), nullptr);
+}
+
+TEST_F(CoreTest, AWideLabelWidensTheWindowAndItComesBack) {
+    TTestForm form(nullptr);
+    ReadForm(&form, Definition());
+    auto* label = Find<TLabel>(form, "Label1");
+    label->SetCaption(std::string(40, '9')); // 280 pixels from left 5
+    EXPECT_GT(form.ExtraWidth(), 0);
+    EXPECT_EQ(form.Width(), 200 + form.ExtraWidth());
+    EXPECT_EQ(form.Panel1->Width(), form.Width());
+    EXPECT_GE(form.Width(), label->Left() + label->Width() + form.Panel1->Inset());
+    label->SetCaption("0");
+    EXPECT_EQ(form.ExtraWidth(), 0);
+    EXPECT_EQ(form.Width(), 200);
+    EXPECT_EQ(form.Panel1->Width(), 200);
+}
+
+TEST_F(CoreTest, ScaledByTheMeasuredTextHeight) {
+    const std::string text = Replaced(Definition(), "  Font.Name = 'MS Sans Serif'\n",
+                                      "  Font.Name = 'MS Sans Serif'\n  PixelsPerInch = 96\n  TextHeight = 13\n");
+    SetScreenPixelsPerInch(120);
+    TTestForm form(nullptr);
+    ReadForm(&form, text);
+    SetScreenPixelsPerInch(0);
+    // The null backend's text height: 11 + 3 at 96, 14 + 3 at 120.
+    EXPECT_EQ(form.Width(), MulDiv(200, 17, 14));
+    EXPECT_EQ(form.Height(), MulDiv(100, 17, 14));
+    EXPECT_EQ(form.Panel1->Width(), MulDiv(200, 17, 14));
+    EXPECT_EQ(Find<TEdit>(form, "Edit1")->Left(), MulDiv(16, 17, 14));
+}
+
+TEST_F(CoreTest, FieldLimitAndRightToLeft) {
+    TTestForm form(nullptr);
+    ReadForm(&form, Definition());
+    auto* edit = Find<TEdit>(form, "Edit1");
+    EXPECT_EQ(edit->EffectiveLimit(), TEdit::kTextLimit);
+    edit->SetMaxLength(20);
+    EXPECT_EQ(edit->EffectiveLimit(), 20);
+    edit->SetMaxLength(50000);
+    EXPECT_EQ(edit->EffectiveLimit(), TEdit::kTextLimit);
+    edit->SetBiDiMode(bdRightToLeft);
+    EXPECT_FALSE(edit->UseRightToLeftReading());
+    nulltest::rightToLeft = true;
+    EXPECT_TRUE(edit->UseRightToLeftReading());
+    nulltest::rightToLeft = false;
+}
+
+TEST_F(CoreTest, AnErrorOfAHandlerGoesToTheErrorBoxWithItsFullStop) {
+    const std::string text = Replaced(Definition(), "OnClick = Handler", "OnClick = Failing");
+    TTestForm form(nullptr);
+    ReadForm(&form, text);
+    Find<TBitBtn>(form, "Button1")->Click();
+    EXPECT_EQ(nulltest::Boxes(),
+              (std::vector<std::string>{"'12a' n'est pas une valeur en virgule flottante correcte."}));
+    // A refused edit is reported once the event is over.
+    Find<TEdit>(form, "Edit1")->ReportTooLong();
+    EXPECT_EQ(nulltest::Boxes().size(), 1u);
+    Application->DeliverQueuedErrors();
+    ASSERT_EQ(nulltest::Boxes().size(), 2u);
+    EXPECT_EQ(nulltest::Boxes()[1], std::string(TEdit::TooLongMessage) + ".");
+}
+
+TEST(ApplicationTexts, TitleFromTheExecutablesName) {
+    auto lower = [](std::string_view s) {
+        std::string out(s);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    };
+    const struct {
+        const char* path;
+        const char* title;
+    } rows[] = {
+        {"C:\\Outils\\IRG2008.EXE", "Irg2008"}, {"D:\\dedivu.zad.2008.exe", "dedivu"},
+        {"E:\\Impot\\CalcIRG.exe", "Calcirg"},  {"Z:\\work\\build\\irg2008.exe", "irg2008"},
+        {"/usr/bin/irg2008", "irg2008"},        {"C:\\a\\.hidden", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(TApplication::TitleFromPath(row.path, lower), row.title);
+    }
+}
+
+TEST(ApplicationTexts, TheTwoFullStopRules) {
+    const struct {
+        const char* message;
+        const char* box;   // the error box: a stop after a byte above '.'
+        const char* fatal; // the fatal box: a stop after anything but '.'
+    } rows[] = {
+        {"abc", "abc.", "abc."}, {"abc.", "abc.", "abc."}, {"abc)", "abc)", "abc)."},
+        {"abc'", "abc'", "abc'."}, {"abc ", "abc ", "abc ."}, {"", "", ""}, {"trouvée", "trouvée.", "trouvée."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.message);
+        EXPECT_EQ(TApplication::WithFullStop(row.message), row.box);
+        const std::string fatal = TApplication::FatalText("EConvertError", "irg2008.exe", 0x1234, row.message);
+        EXPECT_EQ(fatal, std::string("Exception EConvertError dans le module irg2008.exe à 00001234.\n") + row.fatal);
+    }
+    // Cut at 1023 characters (the text holds a two-byte "à").
+    const std::string cut = TApplication::FatalText("E", "m", 0, std::string(2000, 'x'));
+    std::size_t characters = 0;
+    for (const char c : cut)
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    EXPECT_EQ(characters, 1023u);
+}
+
+TEST(ApplicationTexts, ALongBoxTextKeepsItsEnds) {
+    const std::string text = "'" + std::string(5000, '1') + "' n'est pas une valeur";
+    const std::string shown = TApplication::ErrorBoxText(text);
+    EXPECT_LT(shown.size(), 700u);
+    EXPECT_EQ(shown.substr(0, 300), text.substr(0, 300));
+    EXPECT_EQ(shown.substr(shown.size() - 300), text.substr(text.size() - 300));
+    EXPECT_NE(shown.find("\xE2\x80\xA6"), std::string::npos);
+    EXPECT_EQ(TApplication::ErrorBoxText("court"), "court");
+}
+
+} // namespace
