@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Builds what a release delivers into build/release/, and with --check runs
-# the checks that take minutes and so stay out of every test run.
+# Builds what a release delivers into dist/ (the Debian source and binary
+# packages, the Windows installers, the portable zip, SHA256SUMS) from the
+# committed tree, working in build/release/; with --check runs the checks that
+# take minutes and so stay out of every test run. The Windows programs and
+# installers are signed when IRG_SIGN_CERT and IRG_SIGN_KEY name a
+# code-signing certificate and its key (packaging/windows/sign.sh).
 #
 #   bash scripts/release.sh           # build the release files
 #   bash scripts/release.sh --check   # build them, then check them
@@ -11,6 +15,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 src=$PWD
 out=$src/build/release
+dist=$src/dist
+# Dates in what is built: the last changelog entry's, unless given.
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(date -d "$(dpkg-parsechangelog -l debian/changelog -S Date)" +%s)}
+export SOURCE_DATE_EPOCH
 check=no
 case "${1:-}" in
   --check) check=yes ;;
@@ -21,13 +29,11 @@ esac
 say() { printf '\n== %s\n' "$*"; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# copy_tree DEST: the working tree as git sees it (tracked files and new ones
-# it does not ignore), without build trees or anything git ignores.
+# copy_tree DEST: the committed tree (what a release is made of), without
+# build trees, dist/ or anything else git ignores.
 copy_tree() {
   rm -rf "$1" && mkdir -p "$1"
-  git -C "$src" ls-files -z --cached --others --exclude-standard |
-    while IFS= read -r -d '' f; do [ -e "$src/$f" ] && printf '%s\0' "$f"; done |
-    tar -C "$src" --null -T - -cf - | tar -C "$1" -xf -
+  git -C "$src" archive HEAD | tar -C "$1" -xf -
 }
 
 ###############################################################################
@@ -57,6 +63,9 @@ debian_build() {
   debian_build_in "$debian_out/first"
   find "$debian_out" -maxdepth 1 -type f -name "*_${debian_version}*" -delete
   cp "$debian_out"/first/*_"$debian_version"* "$debian_out/"
+  rm -f "$dist"/*.deb "$dist"/*.dsc "$dist"/*.tar.xz
+  cp "$debian_out"/first/*_"$debian_version"*.deb "$debian_out"/first/*_"$debian_version"*.dsc \
+     "$debian_out"/first/*_"$debian_version"*.tar.xz "$dist/" 2>/dev/null || true
   (cd "$debian_out" && ls -l ./*_"$debian_version"*)
 }
 
@@ -179,11 +188,62 @@ debian_check() {
   echo "after, the packages: $(cut -d' ' -f3- <<<"$pulls")"
 }
 
-# Later sections (Windows) go here, and into `sections`.
-sections=(debian)
+###############################################################################
+# Windows: irg2008.exe, irg2008-cli.exe and irg2008-paie.exe cross-built from
+# the committed tree, the two installers and the portable zip; signed when a
+# certificate is given (IRG_SIGN_CERT, IRG_SIGN_KEY, and IRG_SIGN_PASS if the
+# key has one: packaging/windows/sign.sh).
+###############################################################################
+windows_out=$out/windows
+windows_version=$(sed -n 's/^project(irg2008 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+
+# windows_build_in DIR: the committed tree (git archive) cross-built in DIR.
+windows_build_in() {
+  local dir=$1
+  rm -rf "$dir" && mkdir -p "$dir/src"
+  git -C "$src" archive HEAD | tar -C "$dir/src" -xf -
+  (cd "$dir/src" && cmake --preset windows -DIRG_BUILD_TESTS=OFF -DIRG_BUILD_BENCH=OFF &&
+     cmake --build --preset windows --target irg2008 irg2008-cli irg2008-paie) >"$dir/build.log" 2>&1 ||
+    { tail -n 40 "$dir/build.log"; fail "the Windows build in $dir (log: $dir/build.log)"; }
+}
+
+windows_build() {
+  say "Windows: irg2008 $windows_version"
+  windows_build_in "$windows_out/first"
+  local bin=$windows_out/first/src/build/windows programs
+  programs=("$bin/app/irg2008.exe" "$bin/cli/irg2008-cli.exe" "$bin/cli/irg2008-paie.exe")
+  bash packaging/windows/sign.sh "${programs[@]}"
+  rm -f "$dist"/irg2008-*.msi "$dist"/irg2008-*-windows-x64.zip
+  bash packaging/windows/build-msi.sh "$windows_version" "${programs[@]}" "$dist"
+  bash packaging/windows/sign.sh "$dist"/irg2008-"$windows_version"-x64*.msi
+  bash packaging/windows/build-zip.sh "$windows_version" "${programs[@]}" "$dist"
+  (cd "$dist" && ls -l irg2008-"$windows_version"-*)
+}
+
+windows_check() {
+  say "Windows: a second build, in another directory, byte for byte the same"
+  windows_build_in "$windows_out/second"
+  local bin=$windows_out/second/src/build/windows programs differ=0 f
+  programs=("$bin/app/irg2008.exe" "$bin/cli/irg2008-cli.exe" "$bin/cli/irg2008-paie.exe")
+  bash packaging/windows/sign.sh "${programs[@]}" >/dev/null
+  bash packaging/windows/build-msi.sh "$windows_version" "${programs[@]}" "$windows_out/second/dist"
+  bash packaging/windows/sign.sh "$windows_out"/second/dist/*.msi >/dev/null
+  bash packaging/windows/build-zip.sh "$windows_version" "${programs[@]}" "$windows_out/second/dist"
+  for f in "$windows_out"/second/dist/*; do
+    if cmp -s "$f" "$dist/$(basename "$f")"; then echo "same: $(basename "$f")"
+    else echo "DIFFERENT: $(basename "$f")"; differ=1; fi
+  done
+  [ "$differ" -eq 0 ] || fail "the second Windows build differs"
+}
+
+sections=(debian windows)
 
 bash scripts/deps.sh
+mkdir -p "$dist"
 for section in "${sections[@]}"; do "${section}_build"; done
+# What a user checks the downloads against: sha256sum -c SHA256SUMS
+(cd "$dist" && rm -f SHA256SUMS && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | LC_ALL=C sort |
+   xargs sha256sum > SHA256SUMS && cat SHA256SUMS)
 if [ "$check" = yes ]; then
   [ "$(id -u)" -eq 0 ] || fail "the release check (piuparts, debootstrap) needs root"
   for section in "${sections[@]}"; do "${section}_check"; done
