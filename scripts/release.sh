@@ -172,13 +172,13 @@ debian_check() {
   say "Debian: what installing irg2008-cli alone pulls into a minimal $debian_suite root"
   local row label deb pulls recommends
   # Sizes in MB of 10^6 bytes, as apt gives them.
-  printf '%-58s %9s %15s\n' "" packages "installed size"
+  printf '%-62s %9s %15s\n' "" packages "installed size"
   for row in "before: irg2008 $debian_single_version (one package)|$single/irg2008_${debian_single_version}_$arch.deb" \
              "after: irg2008-cli $debian_version|${debs[0]}"; do
     label=${row%%|*} deb=${row#*|}
     for recommends in "" --no-install-recommends; do
       pulls=$(debian_pulls "$base" "$deb" $recommends)
-      printf '%-58s %9s %12s MB\n' "$label${recommends:+, $recommends}" "${pulls%% *}" \
+      printf '%-62s %9s %12s MB\n' "$label${recommends:+, $recommends}" "${pulls%% *}" \
         "$(awk -v k="$(cut -d' ' -f2 <<<"$pulls")" 'BEGIN { printf "%.1f", k * 1024 / 1e6 }')"
       if [[ $label == after* ]] && grep -qiE 'qt|font|libx|mesa|libgl' <<<"$(cut -d' ' -f3- <<<"$pulls")"; then
         fail "irg2008-cli pulls in a graphical package: $(cut -d' ' -f3- <<<"$pulls")"
