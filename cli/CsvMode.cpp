@@ -73,13 +73,6 @@ bool IsBlank(const CsvRecord& record) { return !record.tooLong && !record.unterm
 
 bool HasDigit(std::string_view s) { return s.find_first_of("0123456789") != std::string_view::npos; }
 
-bool SameLetters(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
 // The tax rounded to `decimals` decimals (0 to 4), halves away from zero.
 long long RoundMoney(long long value, int decimals) {
     static constexpr long long kUnit[] = {10000, 1000, 100, 10};
@@ -219,7 +212,7 @@ private:
     Sink err_{sys::kStandardError, std::size_t{1} << 16};
     const Input* in_ = nullptr; // the file being read
     const Input* sheet_ = nullptr; // the first file: the output's form
-    std::string fieldScratch_, amountScratch_, message_, line_, amountCopy_, reason_;
+    std::string fieldScratch_, amountScratch_, message_, line_, amountCopy_;
     bool reportStarted_ = false;
     bool errFailedOnFigures_ = false;
 
@@ -422,7 +415,7 @@ bool CsvRun::ResolveColumns(Input& in, const std::vector<CsvRecord>& records) {
             names.push_back(std::move(name));
         }
         std::string chosen = "IRG";
-        for (int n = 1; std::any_of(names.begin(), names.end(), [&](const std::string& x) { return SameLetters(x, chosen); });
+        for (int n = 1; std::any_of(names.begin(), names.end(), [&](const std::string& x) { return EqualIgnoringAsciiCase(x, chosen); });
              ++n)
             chosen = n == 1 ? "IRG calculé" : "IRG calculé " + std::to_string(n);
         in.addedName.clear();

@@ -65,17 +65,6 @@ void AppendCodePoint(std::string& out, char32_t c) {
     }
 }
 
-bool LowerEquals(std::string_view a, std::string_view b) noexcept {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-        if (x != b[i])
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 const char* EncodingName(Encoding encoding) noexcept {
@@ -87,15 +76,20 @@ const char* EncodingName(Encoding encoding) noexcept {
     return "";
 }
 
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 std::optional<Encoding> EncodingFromName(std::string_view name) noexcept {
     for (std::string_view n : {"utf-8", "utf8"})
-        if (LowerEquals(name, n))
+        if (EqualIgnoringAsciiCase(name, n))
             return Encoding::Utf8;
     for (std::string_view n : {"windows-1252", "cp1252", "1252"})
-        if (LowerEquals(name, n))
+        if (EqualIgnoringAsciiCase(name, n))
             return Encoding::Windows1252;
     for (std::string_view n : {"windows-1256", "cp1256", "1256"})
-        if (LowerEquals(name, n))
+        if (EqualIgnoringAsciiCase(name, n))
             return Encoding::Windows1256;
     return std::nullopt;
 }

@@ -13,6 +13,9 @@ enum class Encoding { Utf8, Windows1252, Windows1256 };
 // "UTF-8", "Windows-1252", "Windows-1256".
 const char* EncodingName(Encoding encoding) noexcept;
 
+// The same text but for the case of ASCII letters ("IRG" and "irg").
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept;
+
 // From a command-line name (case-insensitive; "cp1252" and "1252" too).
 std::optional<Encoding> EncodingFromName(std::string_view name) noexcept;
 
