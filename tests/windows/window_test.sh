@@ -33,7 +33,21 @@ wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
 
 cp "$exe" "$tmp/IRG2008.EXE"
 cp "$tool_exe" "$tmp/wintool.exe"
-tool() { wine "$tmp/wintool.exe" "$@" 2>/dev/null; }
+# tool ARGS: a reading from outside. On a loaded machine wine may fail to start
+# a process now and then: a reading that never prints nothing is taken again.
+tool() {
+  local out rc try
+  for try in 1 2 3; do
+    out=$(wine "$tmp/wintool.exe" "$@" 2>/dev/null); rc=$?
+    case $1 in
+      hint|box|focus|state|rect|client) [ -n "$out" ] && [ "$rc" -le 1 ] && break ;;
+      text) [ "$rc" -le 1 ] && break ;;
+      *) break ;;
+    esac
+  done
+  [ -z "$out" ] || printf '%s\n' "$out"
+  return "$rc"
+}
 
 app=0
 # start [VAR=value...]: the program as IRG2008.EXE; waits for its controls.
@@ -170,6 +184,8 @@ fi
 click_on Edit1
 keys End shift+Home
 typed 1
+# The keys land after the box has gone; the paste must not overtake them.
+poll 5 eval '[ "$(text Edit1)" = 1 ]' || { tool select Edit1; typed 1; poll 5 eval '[ "$(text Edit1)" = 1 ]'; }
 tool paste Edit1 10000 >/dev/null
 poll 5 eval '[ "$(tool box)" != none ]' && pass "a paste past the limit is reported" || fail "no box for a paste past the limit"
 expect "and the field keeps its text" "$(text Edit1)" 1
