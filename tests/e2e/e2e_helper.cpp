@@ -47,6 +47,8 @@
 
 #include "ui/Unit1.h"
 #include "vcl/Application.h"
+#include "vcl/qt/Application.h"
+#include "vcl/qt/Controls.h"
 #include "tests/support/FakeLocale1.h"
 
 namespace {
@@ -64,15 +66,17 @@ void Print(const QString& text) {
 int Render(int argc, char** argv) {
     vcl::TApplication::StartUp(argc, argv);
     TForm1 form(nullptr);
+    form.CreateHandle();
+    QWidget* band = vcl::qt::TControl::WidgetOf(form.Panel4);
     for (int i = 2; i + 1 < argc; i += 2) {
-        form.Label3->SetCaption(QString::fromUtf8(argv[i + 1]));
-        if (!form.Panel4->grab().toImage().save(QString::fromLocal8Bit(argv[i]))) {
+        form.Label3->SetCaption(argv[i + 1]);
+        if (!band->grab().toImage().save(QString::fromLocal8Bit(argv[i]))) {
             std::fprintf(stderr, "cannot write %s\n", argv[i]);
             return 1;
         }
     }
-    const QRect band = form.Panel4->geometry();
-    Print(QStringLiteral("%1 %2 %3 %4\n").arg(band.x()).arg(band.y()).arg(band.width()).arg(band.height()));
+    const QRect bounds = band->geometry();
+    Print(QStringLiteral("%1 %2 %3 %4\n").arg(bounds.x()).arg(bounds.y()).arg(bounds.width()).arg(bounds.height()));
     return 0;
 }
 
@@ -85,10 +89,11 @@ int Box(int argc, char** argv) {
     vcl::TApplication::StartUp(argc, argv);
     // The window first: creating it settles the look every box takes.
     TForm1 form(nullptr);
+    form.CreateHandle();
     // Built as the application builds its box; laid out as on screen but
     // never mapped, so that it cannot take the focus from the program.
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Irg2008"),
-                    vcl::TApplication::ErrorBoxText(QString::fromUtf8(file.readAll())), QMessageBox::Ok);
+                    vcl::qt::ErrorBoxText(QString::fromUtf8(file.readAll())), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setAttribute(Qt::WA_DontShowOnScreen);
     box.show();
@@ -200,7 +205,7 @@ int main(int argc, char** argv) {
         const int command = std::atoi(argv[2]);
         int one = 1;
         vcl::TApplication::StartUp(one, argv);
-        vcl::TApplication::SetStartupShowCommand(command);
+        vcl::qt::SetStartupShowCommand(command);
         vcl::Application->Initialize();
         vcl::Application->CreateForm(Form1);
         vcl::Application->Run();

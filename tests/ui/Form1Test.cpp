@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QSignalSpy>
@@ -24,13 +26,21 @@
 #include "tests/support/WorkedExamples.h"
 #include "ui/Unit1.h"
 #include "vcl/Application.h"
-#include "vcl/HintWindow.h"
+#include "vcl/qt/Application.h"
+#include "vcl/qt/ExtCtrls.h"
+#include "vcl/qt/Forms.h"
+#include "vcl/qt/HintWindow.h"
 
 namespace {
 
 const QString kHint = QStringLiteral("Realisé Par : Vardelin");
 
-QWidget* Control(const QString& name) { return Form1->findChild<QWidget*>(name); }
+QWidget* W(const vcl::core::TControl* control) { return vcl::qt::TControl::WidgetOf(control); }
+QLineEdit* E(const vcl::core::TEdit* edit) { return qobject_cast<QLineEdit*>(W(edit)); }
+vcl::qt::TForm* Window(const vcl::core::TForm* form) { return dynamic_cast<vcl::qt::TForm*>(W(form)); }
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QWidget* Control(const QString& name) { return W(Form1)->findChild<QWidget*>(name); }
 
 QString FocusName() {
     QWidget* w = QApplication::focusWidget();
@@ -102,20 +112,22 @@ void AddResolutionRows() {
 // Another TForm1, built for a screen of `ppi` (the setting is put back
 // after); null when it could not be built.
 std::unique_ptr<TForm1> FormAt(int ppi) {
-    vcl::SetScreenPixelsPerInch(ppi);
+    vcl::core::SetScreenPixelsPerInch(ppi);
     std::unique_ptr<TForm1> form;
     try {
         form = std::make_unique<TForm1>(nullptr);
+        form->CreateHandle();
     } catch (...) {
+        form.reset();
     }
-    vcl::SetScreenPixelsPerInch(0);
+    vcl::core::SetScreenPixelsPerInch(0);
     return form;
 }
 
 void ActivateForm() {
-    if (!Form1->isActiveWindow()) {
-        Form1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
+    if (!W(Form1)->isActiveWindow()) {
+        W(Form1)->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(W(Form1)));
     }
 }
 
@@ -139,24 +151,24 @@ private slots:
     void initTestCase() {
         vcl::Application->CreateForm(Form1);
         QVERIFY(Form1);
-        vcl::Application->ShowMainForm();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        vcl::qt::ShowMainForm();
+        QVERIFY(QTest::qWaitForWindowActive(W(Form1)));
         // The first activation puts the focus in the field with its text selected.
         QCOMPARE(FocusName(), QStringLiteral("Edit1"));
-        QCOMPARE(Form1->Edit1->selectedText(), QStringLiteral("0.00"));
-        QCOMPARE(Form1->Label3->Caption(), QStringLiteral("0.00"));
+        QCOMPARE(E(Form1->Edit1)->selectedText(), QStringLiteral("0.00"));
+        QCOMPARE(Q(Form1->Label3->Caption()), QStringLiteral("0.00"));
         // So typing replaces it.
-        QTest::keyClicks(Form1->Edit1, "18000");
-        QCOMPARE(Form1->Edit1->Text(), QStringLiteral("18000"));
+        QTest::keyClicks(W(Form1->Edit1), "18000");
+        QCOMPARE(Q(Form1->Edit1->Text()), QStringLiteral("18000"));
     }
 
     void init() {
         ActivateForm();
         rtl::ReloadDecimalSeparator("C", "C");
-        Form1->Edit1->SetText(QStringLiteral("20000"));
-        Form1->Label3->SetCaption(QStringLiteral("0.00"));
-        Form1->Edit1->setFocus(Qt::TabFocusReason);
-        Form1->Edit1->selectAll();
+        Form1->Edit1->SetText("20000");
+        Form1->Label3->SetCaption("0.00");
+        W(Form1->Edit1)->setFocus(Qt::TabFocusReason);
+        E(Form1->Edit1)->selectAll();
         boxes_.seen.clear();
     }
 
@@ -186,30 +198,30 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->pos(), bounds.topLeft());
         const QFontMetrics fm(w->font());
-        if (auto* label = qobject_cast<vcl::TLabel*>(w))
-            QCOMPARE(w->size(), fm.size(Qt::TextSingleLine, label->Caption()));
-        else if (qobject_cast<vcl::TEdit*>(w))
+        if (auto* label = qobject_cast<QLabel*>(w))
+            QCOMPARE(w->size(), fm.size(Qt::TextSingleLine, label->text()));
+        else if (qobject_cast<QLineEdit*>(w))
             QCOMPARE(w->size(), QSize(102, fm.height() + 8));
         else
             QCOMPARE(w->size(), bounds.size());
     }
 
     void window() {
-        QCOMPARE(Form1->windowTitle(), QStringLiteral("Form1"));
-        QCOMPARE(Form1->size(), QSize(273, 192));
-        QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
-        const Qt::WindowFlags flags = Form1->windowFlags();
+        QCOMPARE(W(Form1)->windowTitle(), QStringLiteral("Form1"));
+        QCOMPARE(W(Form1)->size(), QSize(273, 192));
+        QCOMPARE(W(Form1)->minimumSize(), W(Form1)->maximumSize());
+        const Qt::WindowFlags flags = W(Form1)->windowFlags();
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        QCOMPARE(Form1->pos(), QPoint(192, 124));
+        QCOMPARE(W(Form1)->pos(), QPoint(192, 124));
         // Later bands lie above earlier ones where they overlap.
-        QCOMPARE(Form1->childAt(10, 40), Form1->Panel2);
-        QCOMPARE(Form1->Panel1->font().pixelSize(), 19);
-        QCOMPARE(Form1->Edit1->font().pixelSize(), 16);
-        QVERIFY(Form1->Edit1->font().bold());
-        QCOMPARE(Form1->Edit1->maxLength(), INT_MAX);
-        QCOMPARE(Form1->TabCycle(), (QList<QWidget*>{Form1->Edit1, Form1->BitBtn1, Form1->BitBtn2,
-                                                     Form1->BitBtn3, Form1->BitBtn4}));
+        QCOMPARE(W(Form1)->childAt(10, 40), W(Form1->Panel2));
+        QCOMPARE(W(Form1->Panel1)->font().pixelSize(), 19);
+        QCOMPARE(W(Form1->Edit1)->font().pixelSize(), 16);
+        QVERIFY(W(Form1->Edit1)->font().bold());
+        QCOMPARE(E(Form1->Edit1)->maxLength(), INT_MAX);
+        QCOMPARE(Window(Form1)->TabCycle(), (QList<QWidget*>{W(Form1->Edit1), W(Form1->BitBtn1), W(Form1->BitBtn2),
+                                                     W(Form1->BitBtn3), W(Form1->BitBtn4)}));
     }
 
     void accessibleNames_data() {
@@ -304,25 +316,25 @@ private slots:
         QFETCH(QString, result);
         Control(from)->setFocus(Qt::OtherFocusReason);
         if (from == "Edit1")
-            Form1->Edit1->selectAll();
+            E(Form1->Edit1)->selectAll();
         QCOMPARE(FocusName(), from);
         Press(keys);
         QCOMPARE(FocusName(), focus);
-        QCOMPARE(Form1->Edit1->Text(), edit);
-        QCOMPARE(Form1->Label3->Caption(), result);
+        QCOMPARE(Q(Form1->Edit1->Text()), edit);
+        QCOMPARE(Q(Form1->Label3->Caption()), result);
         QVERIFY(boxes_.seen.isEmpty());
     }
 
     void clickInFieldPlacesTheCaret() {
-        Form1->BitBtn1->setFocus(Qt::OtherFocusReason);
-        QTest::mouseClick(Form1->Edit1, Qt::LeftButton, {}, QPoint(5, 10));
+        W(Form1->BitBtn1)->setFocus(Qt::OtherFocusReason);
+        QTest::mouseClick(W(Form1->Edit1), Qt::LeftButton, {}, QPoint(5, 10));
         QCOMPARE(FocusName(), QStringLiteral("Edit1"));
-        QVERIFY(!Form1->Edit1->hasSelectedText());
+        QVERIFY(!E(Form1->Edit1)->hasSelectedText());
     }
 
     // Reactivation gives the field its focus back with the selection it had.
     void reactivationKeepsSelection() {
-        Form1->Edit1->setSelection(1, 2);
+        E(Form1->Edit1)->setSelection(1, 2);
         QWidget other;
         other.resize(50, 50);
         other.show();
@@ -331,16 +343,16 @@ private slots:
         other.hide();
         ActivateForm();
         QCOMPARE(FocusName(), QStringLiteral("Edit1"));
-        QCOMPARE(Form1->Edit1->selectedText(), QStringLiteral("00"));
+        QCOMPARE(E(Form1->Edit1)->selectedText(), QStringLiteral("00"));
     }
 
     void clickKeepsFocusOnButton() {
-        QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(W(Form1->BitBtn1), Qt::LeftButton);
         QCOMPARE(FocusName(), QStringLiteral("BitBtn1"));
-        QCOMPARE(Form1->Label3->Caption(), QStringLiteral("1000"));
-        Form1->Label3->SetCaption(QStringLiteral("x"));
+        QCOMPARE(Q(Form1->Label3->Caption()), QStringLiteral("1000"));
+        Form1->Label3->SetCaption("x");
         Press("Enter");
-        QCOMPARE(Form1->Label3->Caption(), QStringLiteral("1000"));
+        QCOMPARE(Q(Form1->Label3->Caption()), QStringLiteral("1000"));
     }
 
     void workedExamples_data() {
@@ -370,10 +382,10 @@ private slots:
             if (rtl::DecimalSeparator() != ',')
                 QSKIP("no locale with the comma as separator on this system");
         }
-        QTest::keyClicks(Form1->Edit1, amount);
-        QCOMPARE(Form1->Edit1->Text(), amount);
-        QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
-        QCOMPARE(Form1->Label3->Caption(), shown);
+        QTest::keyClicks(W(Form1->Edit1), amount);
+        QCOMPARE(Q(Form1->Edit1->Text()), amount);
+        QTest::mouseClick(W(Form1->BitBtn1), Qt::LeftButton);
+        QCOMPARE(Q(Form1->Label3->Caption()), shown);
         QVERIFY(boxes_.seen.isEmpty());
     }
 
@@ -398,16 +410,16 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, focus);
         QFETCH(QString, box);
-        Form1->Label3->SetCaption(QStringLiteral("600"));
-        Form1->Edit1->SetText(text);
+        Form1->Label3->SetCaption("600");
+        Form1->Edit1->SetText(text.toStdString());
         for (int round = 0; round < 2; ++round) {  // the same again gives the same box
-            Form1->Edit1->setFocus(Qt::OtherFocusReason);
+            W(Form1->Edit1)->setFocus(Qt::OtherFocusReason);
             Press(keys);
             QTRY_COMPARE(boxes_.seen.size(), round + 1);
             QCOMPARE(boxes_.seen.last().text, box);
-            QCOMPARE(Form1->Edit1->Text(), text);
-            QCOMPARE(Form1->Label3->Caption(), QStringLiteral("600"));
-            QTRY_VERIFY(Form1->isActiveWindow());
+            QCOMPARE(Q(Form1->Edit1->Text()), text);
+            QCOMPARE(Q(Form1->Label3->Caption()), QStringLiteral("600"));
+            QTRY_VERIFY(W(Form1)->isActiveWindow());
             QCOMPARE(FocusName(), focus);
         }
     }
@@ -416,15 +428,15 @@ private slots:
     // the error, and the field keeps all of it.
     void longestTextGivesTheError() {
         const QString longest(vcl::TEdit::kTextLimit, u'9');
-        Form1->Edit1->selectAll();
-        Form1->Edit1->insert(longest);
-        QCOMPARE(Form1->Edit1->Text(), longest);
-        Form1->Label3->SetCaption(QStringLiteral("600"));
+        E(Form1->Edit1)->selectAll();
+        E(Form1->Edit1)->insert(longest);
+        QCOMPARE(Q(Form1->Edit1->Text()), longest);
+        Form1->Label3->SetCaption("600");
         Press("A-C");
         QTRY_COMPARE(boxes_.seen.size(), 1);
-        QCOMPARE(Form1->Edit1->Text(), longest);
-        QCOMPARE(Form1->Label3->Caption(), QStringLiteral("600"));
-        QTRY_VERIFY(Form1->isActiveWindow());
+        QCOMPARE(Q(Form1->Edit1->Text()), longest);
+        QCOMPARE(Q(Form1->Label3->Caption()), QStringLiteral("600"));
+        QTRY_VERIFY(W(Form1)->isActiveWindow());
         Press("A-C");
         QTRY_COMPARE(boxes_.seen.size(), 2);
     }
@@ -446,23 +458,23 @@ private slots:
         QFETCH(QString, way);
         QFETCH(int, before);
         const QString text(before, u'1');
-        Form1->Edit1->SetText(text);
-        Form1->Edit1->setCursorPosition(2);
-        Form1->Edit1->setFocus(Qt::OtherFocusReason);
+        Form1->Edit1->SetText(text.toStdString());
+        E(Form1->Edit1)->setCursorPosition(2);
+        W(Form1->Edit1)->setFocus(Qt::OtherFocusReason);
         const QString pasted = way == "ctrl+v short" ? QStringLiteral("22")
                                : way == "insert short" ? QString(100, u'2')
                                                        : QString(100000, u'2');
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->setText(pasted);
         if (way.startsWith("ctrl+v"))
-            QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(W(Form1->Edit1), Qt::Key_V, Qt::ControlModifier);
         else if (way == "shift+insert")
-            QTest::keyClick(Form1->Edit1, Qt::Key_Insert, Qt::ShiftModifier);
+            QTest::keyClick(W(Form1->Edit1), Qt::Key_Insert, Qt::ShiftModifier);
         else if (way.startsWith("insert"))
-            Form1->Edit1->insert(pasted);
+            E(Form1->Edit1)->insert(pasted);
         else if (way == "menu") {
             QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(5, 5), QCursor::pos());
-            QApplication::sendEvent(Form1->Edit1, &menuEvent);
+            QApplication::sendEvent(W(Form1->Edit1), &menuEvent);
             QMenu* menu = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* m = qobject_cast<QMenu*>(w); m != nullptr && m->isVisible())
@@ -477,45 +489,45 @@ private slots:
             menu->close();
         }
         else
-            QTest::keyClick(Form1->Edit1, Qt::Key_7);
-        QCOMPARE(Form1->Edit1->Text().size(), text.size());
-        QCOMPARE(Form1->Edit1->Text(), text);
-        QCOMPARE(Form1->Edit1->cursorPosition(), 2);
+            QTest::keyClick(W(Form1->Edit1), Qt::Key_7);
+        QCOMPARE(Q(Form1->Edit1->Text()).size(), text.size());
+        QCOMPARE(Q(Form1->Edit1->Text()), text);
+        QCOMPARE(E(Form1->Edit1)->cursorPosition(), 2);
         QTRY_COMPARE(boxes_.seen.size(), 1);
         QCOMPARE(boxes_.seen.first().text,
                  QStringLiteral("Texte trop long : le champ accepte au plus 10000 caractères, il reste tel qu'il était."));
-        QTRY_VERIFY(Form1->isActiveWindow());
+        QTRY_VERIFY(W(Form1)->isActiveWindow());
         // A paste that fits goes in whole.
-        Form1->Edit1->SetText(QStringLiteral("5"));
-        Form1->Edit1->selectAll();
+        Form1->Edit1->SetText("5");
+        E(Form1->Edit1)->selectAll();
         clipboard->setText(QString(vcl::TEdit::kTextLimit, u'3'));
-        QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(Form1->Edit1->Text().size(), vcl::TEdit::kTextLimit);
+        QTest::keyClick(W(Form1->Edit1), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Q(Form1->Edit1->Text()).size(), vcl::TEdit::kTextLimit);
         support::DeliverQueuedEvents();
         QCOMPARE(boxes_.seen.size(), 1);
     }
 
     void effacerTwice() {
-        Form1->Edit1->SetText(QStringLiteral("123"));
-        Form1->Label3->SetCaption(QStringLiteral("4000"));
-        QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
-        QCOMPARE(Form1->Edit1->Text(), QStringLiteral("0"));
-        QCOMPARE(Form1->Label3->Caption(), QStringLiteral("0"));
-        QCOMPARE(Form1->Label3->width(), QFontMetrics(Form1->Label3->font()).horizontalAdvance(u'0'));
-        Form1->Edit1->setCursorPosition(0);
-        QSignalSpy edited(Form1->Edit1, &QLineEdit::textChanged);
-        const QRect label = Form1->Label3->geometry();
-        QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
+        Form1->Edit1->SetText("123");
+        Form1->Label3->SetCaption("4000");
+        QTest::mouseClick(W(Form1->BitBtn2), Qt::LeftButton);
+        QCOMPARE(Q(Form1->Edit1->Text()), QStringLiteral("0"));
+        QCOMPARE(Q(Form1->Label3->Caption()), QStringLiteral("0"));
+        QCOMPARE(W(Form1->Label3)->width(), QFontMetrics(W(Form1->Label3)->font()).horizontalAdvance(u'0'));
+        E(Form1->Edit1)->setCursorPosition(0);
+        QSignalSpy edited(E(Form1->Edit1), &QLineEdit::textChanged);
+        const QRect label = W(Form1->Label3)->geometry();
+        QTest::mouseClick(W(Form1->BitBtn2), Qt::LeftButton);
         QCOMPARE(edited.count(), 0);
-        QCOMPARE(Form1->Edit1->cursorPosition(), 0);
-        QCOMPARE(Form1->Label3->geometry(), label);
+        QCOMPARE(E(Form1->Edit1)->cursorPosition(), 0);
+        QCOMPARE(W(Form1->Label3)->geometry(), label);
     }
 
     void aProposDoesNothing() {
         Press("Tab Tab Tab Tab Space");
         QCOMPARE(FocusName(), QStringLiteral("BitBtn4"));
-        QCOMPARE(Form1->Edit1->Text(), QStringLiteral("20000"));
-        QCOMPARE(Form1->Label3->Caption(), QStringLiteral("0.00"));
+        QCOMPARE(Q(Form1->Edit1->Text()), QStringLiteral("20000"));
+        QCOMPARE(Q(Form1->Label3->Caption()), QStringLiteral("0.00"));
         QVERIFY(boxes_.seen.isEmpty());
     }
 
@@ -535,35 +547,35 @@ private slots:
     void hintOverTheInputBandOnly() {
         QFETCH(QString, name);
         QFETCH(QString, hint);
-        QCOMPARE(vcl::FindHintText(Control(name)), hint);
+        QCOMPARE(vcl::qt::FindHintText(Control(name)), hint);
     }
 
     void hintTiming() {
-        QWidget* hint = vcl::HintWindow();
-        QTest::mouseMove(Form1->Panel4, QPoint(5, 5));
+        QWidget* hint = vcl::qt::HintWindow();
+        QTest::mouseMove(W(Form1->Panel4), QPoint(5, 5));
         HintWatch watch(hint); // a hint still up from before would leave shownAt at -1
-        QTest::mouseMove(Form1->Label1, QPoint(3, 3));
+        QTest::mouseMove(W(Form1->Label1), QPoint(3, 3));
         QTRY_VERIFY_WITH_TIMEOUT(hint->isVisible(), 1800);
         QVERIFY2(watch.shownAt >= 300, qPrintable(QStringLiteral("shown after %1 ms").arg(watch.shownAt)));  // after the rest of 500 ms
-        QCOMPARE(vcl::HintWindowText(), kHint);
-        const QPoint pointer = Form1->Label1->mapToGlobal(QPoint(3, 3));
+        QCOMPARE(vcl::qt::HintWindowText(), kHint);
+        const QPoint pointer = W(Form1->Label1)->mapToGlobal(QPoint(3, 3));
         QCOMPARE(hint->pos().x(), pointer.x());
         QVERIFY(hint->pos().y() > pointer.y());
-        QCOMPARE(hint->palette().color(QPalette::ToolTipBase), vcl::ColorToQColor(vcl::clInfoBk));
+        QCOMPARE(hint->palette().color(QPalette::ToolTipBase), vcl::qt::ColorToQColor(vcl::core::clInfoBk));
         QTRY_VERIFY_WITH_TIMEOUT(!hint->isVisible(), 3500);  // gone after 2500 ms...
         QVERIFY2(watch.hiddenAt - watch.shownAt >= 1500,  // ...not before
                  qPrintable(QStringLiteral("shown for %1 ms").arg(watch.hiddenAt - watch.shownAt)));
         // Not again on the same control...
-        QTest::mouseMove(Form1->Label1, QPoint(6, 4));
+        QTest::mouseMove(W(Form1->Label1), QPoint(6, 4));
         QTest::qWait(800);
         QVERIFY(!hint->isVisible());
         // ...but at once on another part of the band.
-        QTest::mouseMove(Form1->Edit1, QPoint(10, 10));
+        QTest::mouseMove(W(Form1->Edit1), QPoint(10, 10));
         QVERIFY(hint->isVisible());
-        QTest::mouseMove(Form1->Panel2, QPoint(3, 60));
+        QTest::mouseMove(W(Form1->Panel2), QPoint(3, 60));
         QVERIFY(hint->isVisible());
         // Off the band: hidden at once.
-        QTest::mouseMove(Form1->Panel4, QPoint(10, 10));
+        QTest::mouseMove(W(Form1->Panel4), QPoint(10, 10));
         QVERIFY(!hint->isVisible());
     }
 
@@ -575,18 +587,18 @@ private slots:
 
     void hintHidesOnInput() {
         QFETCH(bool, key);
-        QWidget* hint = vcl::HintWindow();
-        QTest::mouseMove(Form1->Panel4, QPoint(5, 5));
-        QTest::mouseMove(Form1->BitBtn1, QPoint(5, 5));
+        QWidget* hint = vcl::qt::HintWindow();
+        QTest::mouseMove(W(Form1->Panel4), QPoint(5, 5));
+        QTest::mouseMove(W(Form1->BitBtn1), QPoint(5, 5));
         QTRY_VERIFY_WITH_TIMEOUT(hint->isVisible(), 1500);
         if (key)
-            QTest::keyClick(Form1->Edit1, Qt::Key_Shift);
+            QTest::keyClick(W(Form1->Edit1), Qt::Key_Shift);
         else
-            QTest::mousePress(Form1->Panel2, Qt::LeftButton, {}, QPoint(3, 60));
+            QTest::mousePress(W(Form1->Panel2), Qt::LeftButton, {}, QPoint(3, 60));
         QVERIFY(!hint->isVisible());
         if (!key)
-            QTest::mouseRelease(Form1->Panel2, Qt::LeftButton, {}, QPoint(3, 60));
-        QTest::mouseMove(Form1->Panel4, QPoint(5, 5));
+            QTest::mouseRelease(W(Form1->Panel2), Qt::LeftButton, {}, QPoint(3, 60));
+        QTest::mouseMove(W(Form1->Panel4), QPoint(5, 5));
     }
 
     void noHintWhileInactive() {
@@ -595,10 +607,10 @@ private slots:
         other.show();
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
-        QTest::mouseMove(Form1->Panel4, QPoint(5, 5));
-        QTest::mouseMove(Form1->Label1, QPoint(3, 3));
+        QTest::mouseMove(W(Form1->Panel4), QPoint(5, 5));
+        QTest::mouseMove(W(Form1->Label1), QPoint(3, 3));
         QTest::qWait(900);
-        QVERIFY(!vcl::HintWindow()->isVisible());
+        QVERIFY(!vcl::qt::HintWindow()->isVisible());
     }
 
     void scaling_data() {
@@ -615,29 +627,29 @@ private slots:
         QFont windowFont(QStringLiteral("MS Sans Serif"));
         windowFont.setPixelSize(11);
         const int d = QFontMetrics(windowFont).height();
-        windowFont.setPixelSize(vcl::MulDiv(11, ppi, 96));
+        windowFont.setPixelSize(vcl::core::MulDiv(11, ppi, 96));
         const int m = QFontMetrics(windowFont).height();
-        QCOMPARE(form->Font()->Height(), -vcl::MulDiv(11, ppi, 96));
+        QCOMPARE(form->Font().Height(), -vcl::core::MulDiv(11, ppi, 96));
         auto scaled = [&](QRect r) {
-            const int l = vcl::MulDiv(r.left(), m, d), t = vcl::MulDiv(r.top(), m, d);
-            return QRect(l, t, vcl::MulDiv(r.left() + r.width(), m, d) - l,
-                         vcl::MulDiv(r.top() + r.height(), m, d) - t);
+            const int l = vcl::core::MulDiv(r.left(), m, d), t = vcl::core::MulDiv(r.top(), m, d);
+            return QRect(l, t, vcl::core::MulDiv(r.left() + r.width(), m, d) - l,
+                         vcl::core::MulDiv(r.top() + r.height(), m, d) - t);
         };
-        QCOMPARE(form->size(), QSize(vcl::MulDiv(273, m, d), vcl::MulDiv(192, m, d)));
-        QCOMPARE(form->Panel2->geometry(), scaled(QRect(0, 40, 273, 72)));
-        QCOMPARE(form->BitBtn4->geometry(), scaled(QRect(181, 6, 88, 24)));
-        QCOMPARE(form->Label3->pos(), scaled(QRect(195, 11, 36, 20)).topLeft());
+        QCOMPARE(W(form.get())->size(), QSize(vcl::core::MulDiv(273, m, d), vcl::core::MulDiv(192, m, d)));
+        QCOMPARE(W(form->Panel2)->geometry(), scaled(QRect(0, 40, 273, 72)));
+        QCOMPARE(W(form->BitBtn4)->geometry(), scaled(QRect(181, 6, 88, 24)));
+        QCOMPARE(W(form->Label3)->pos(), scaled(QRect(195, 11, 36, 20)).topLeft());
         if (ppi == 96) {
             QCOMPARE(m, d);
-            QCOMPARE(form->Edit1->font().pixelSize(), 16);
+            QCOMPARE(W(form->Edit1)->font().pixelSize(), 16);
         } else {
             QVERIFY(m > d);
-            QVERIFY(form->Edit1->font().pixelSize() > 16);
-            QVERIFY(form->Label2->width() > Form1->Label2->width());
+            QVERIFY(W(form->Edit1)->font().pixelSize() > 16);
+            QVERIFY(W(form->Label2)->width() > W(Form1->Label2)->width());
         }
-        QVERIFY(form->grab().save(QStringLiteral("form1-%1dpi.png").arg(ppi)));
+        QVERIFY(W(form.get())->grab().save(QStringLiteral("form1-%1dpi.png").arg(ppi)));
         // The field's height follows its scaled font.
-        QCOMPARE(form->Edit1->height(), QFontMetrics(form->Edit1->font()).height() + 8);
+        QCOMPARE(W(form->Edit1)->height(), QFontMetrics(W(form->Edit1)->font()).height() + 8);
     }
 
     void rightToLeft_data() {
@@ -648,47 +660,46 @@ private slots:
 
     void rightToLeft() {
         QFETCH(bool, system);
-        vcl::SetSysLocaleRightToLeft(system ? 1 : 0);
+        vcl::qt::SetSysLocaleRightToLeft(system ? 1 : 0);
         TForm1 form(nullptr);
-        vcl::SetSysLocaleRightToLeft(-1);
-        QCOMPARE(form.Edit1->layoutDirection(), system ? Qt::RightToLeft : Qt::LeftToRight);
-        QCOMPARE(form.Edit1->alignment() & (Qt::AlignLeft | Qt::AlignRight),
+        form.CreateHandle();
+        vcl::qt::SetSysLocaleRightToLeft(-1);
+        QCOMPARE(W(form.Edit1)->layoutDirection(), system ? Qt::RightToLeft : Qt::LeftToRight);
+        QCOMPARE(E(form.Edit1)->alignment() & (Qt::AlignLeft | Qt::AlignRight),
                  system ? Qt::AlignRight : Qt::AlignLeft);
         // Nothing else turns round.
-        QCOMPARE(form.layoutDirection(), Qt::LeftToRight);
-        QCOMPARE(form.BitBtn1->layoutDirection(), Qt::LeftToRight);
-        QCOMPARE(form.Edit1->geometry().topLeft(), QPoint(162, 8));
+        QCOMPARE(W(&form)->layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(W(form.BitBtn1)->layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(W(form.Edit1)->geometry().topLeft(), QPoint(162, 8));
         if (!system)
             return;
         // Its hint reads right to left too, to the left of the pointer.
-        vcl::TApplication* app = vcl::Application;
-        (void)app;
-        form.move(400, 300);
-        form.show();
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        QWidget* hint = vcl::HintWindow();
-        QTest::mouseMove(form.Panel4, QPoint(5, 5));
-        QTest::mouseMove(form.Edit1, QPoint(50, 10));
+        W(&form)->move(400, 300);
+        W(&form)->show();
+        W(&form)->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(W(&form)));
+        QWidget* hint = vcl::qt::HintWindow();
+        QTest::mouseMove(W(form.Panel4), QPoint(5, 5));
+        QTest::mouseMove(W(form.Edit1), QPoint(50, 10));
         QTRY_VERIFY_WITH_TIMEOUT(hint->isVisible(), 1500);
-        const QPoint pointer = form.Edit1->mapToGlobal(QPoint(50, 10));
+        const QPoint pointer = W(form.Edit1)->mapToGlobal(QPoint(50, 10));
         const int textWidth = QFontMetrics(hint->font()).horizontalAdvance(kHint);
         QCOMPARE(hint->pos().x(), pointer.x() - textWidth - 5);
-        QTest::mouseMove(form.Panel4, QPoint(5, 5));
-        form.hide();
+        QTest::mouseMove(W(form.Panel4), QPoint(5, 5));
+        W(&form)->hide();
     }
 
     // The bands as rows of pixels, kept as a picture in the build tree.
     void rendering() {
-        QTest::mouseMove(Form1->Panel4, QPoint(5, 5));
-        Form1->Label3->SetCaption(QStringLiteral("1000"));
-        Form1->BitBtn2->setFocus(Qt::OtherFocusReason);
-        QImage image = Form1->grab().toImage();
+        QTest::mouseMove(W(Form1->Panel4), QPoint(5, 5));
+        Form1->Label3->SetCaption("1000");
+        W(Form1->BitBtn2)->setFocus(Qt::OtherFocusReason);
+        QImage image = W(Form1)->grab().toImage();
         QVERIFY(image.save(QStringLiteral("form1-96dpi.png")));
         QCOMPARE(image.size(), QSize(273, 192));
-        const QColor light = vcl::ColorToQColor(vcl::clBtnHighlight);
-        const QColor shadow = vcl::ColorToQColor(vcl::clBtnShadow);
-        const QColor face = vcl::ColorToQColor(vcl::clBtnFace);
+        const QColor light = vcl::qt::ColorToQColor(vcl::core::clBtnHighlight);
+        const QColor shadow = vcl::qt::ColorToQColor(vcl::core::clBtnShadow);
+        const QColor face = vcl::qt::ColorToQColor(vcl::core::clBtnFace);
         auto at = [&](int x, int y) { return image.pixelColor(x, y); };
         // Top and bottom rings of each band; Panel2 covers Panel1's last row.
         for (int y : {0, 40, 112, 153})
@@ -707,7 +718,7 @@ private slots:
             red = at(x, 20).red() > 200 && at(x, 20).green() < 80;
         QVERIFY(red);
         // The label's background is the band's.
-        QCOMPARE(at(Form1->Label3->x() + Form1->Label3->width() - 1, Form1->Label3->y()), QColor(Qt::white));
+        QCOMPARE(at(W(Form1->Label3)->x() + W(Form1->Label3)->width() - 1, W(Form1->Label3)->y()), QColor(Qt::white));
     }
 
     // A result wider than its band makes the window just wide enough to show
@@ -722,52 +733,52 @@ private slots:
         const std::unique_ptr<TForm1> form = FormAt(ppi);
         if (!form)
             QFAIL("the form did not build");
-        const QSize designed = form->size();
+        const QSize designed = W(form.get())->size();
         auto geometries = [&] {
             QList<QRect> list;
-            for (QWidget* w : form->findChildren<QWidget*>())
-                if (!qobject_cast<vcl::TPanel*>(w) && w != form->Label3)
+            for (QWidget* w : W(form.get())->findChildren<QWidget*>())
+                if (!qobject_cast<vcl::qt::TPanel*>(w) && w != W(form->Label3))
                     list.append(w->geometry());
             return list;
         };
         const QList<QRect> places = geometries();
-        form->Label3->SetCaption(QStringLiteral("1000"));
-        const QImage fits = form->grab().toImage();
+        form->Label3->SetCaption("1000");
+        const QImage fits = W(form.get())->grab().toImage();
 
-        form->Label3->SetCaption(QStringLiteral("276701161099143.2812"));
-        const int right = form->Label3->x() + form->Label3->width();
+        form->Label3->SetCaption("276701161099143.2812");
+        const int right = W(form->Label3)->x() + W(form->Label3)->width();
         QVERIFY(right > designed.width());
-        QCOMPARE(form->size(), QSize(right + 3, designed.height()));
-        QCOMPARE(form->minimumSize(), form->maximumSize());
-        for (vcl::TPanel* band : {form->Panel1, form->Panel2, form->Panel4, form->Panel5})
-            QCOMPARE(band->geometry(), QRect(0, band->y(), form->width(), band->height()));
+        QCOMPARE(W(form.get())->size(), QSize(right + 3, designed.height()));
+        QCOMPARE(W(form.get())->minimumSize(), W(form.get())->maximumSize());
+        for (QWidget* band : {W(form->Panel1), W(form->Panel2), W(form->Panel4), W(form->Panel5)})
+            QCOMPARE(band->geometry(), QRect(0, band->y(), W(form.get())->width(), band->height()));
         QCOMPARE(geometries(), places);
-        const QImage wide = form->grab().toImage();
+        const QImage wide = W(form.get())->grab().toImage();
         QVERIFY(wide.save(QStringLiteral("form1-wide-result-%1dpi.png").arg(ppi)));
-        const int y = form->Panel4->y() + form->Panel4->height() / 2;
-        for (int x = form->width() - 3; x < form->width(); ++x)
-            QCOMPARE(wide.pixelColor(x, y), vcl::ColorToQColor(vcl::clBtnShadow));
+        const int y = W(form->Panel4)->y() + W(form->Panel4)->height() / 2;
+        for (int x = W(form.get())->width() - 3; x < W(form.get())->width(); ++x)
+            QCOMPARE(wide.pixelColor(x, y), vcl::qt::ColorToQColor(vcl::core::clBtnShadow));
         // The text's last red pixel lies left of the bevel.
         int lastRed = -1;
-        for (int x = 0; x < form->width(); ++x)
-            for (int yy = form->Label3->y(); yy < form->Label3->y() + form->Label3->height(); ++yy)
-                if (const QColor c = wide.pixelColor(x, form->Panel4->y() + yy); c.red() > 200 && c.green() < 80)
+        for (int x = 0; x < W(form.get())->width(); ++x)
+            for (int yy = W(form->Label3)->y(); yy < W(form->Label3)->y() + W(form->Label3)->height(); ++yy)
+                if (const QColor c = wide.pixelColor(x, W(form->Panel4)->y() + yy); c.red() > 200 && c.green() < 80)
                     lastRed = x;
-        QVERIFY(lastRed > designed.width() && lastRed < form->width() - 3);
+        QVERIFY(lastRed > designed.width() && lastRed < W(form.get())->width() - 3);
 
         // Back: Effacer's "0", or any result that fits.
-        form->Label3->SetCaption(QStringLiteral("0"));
-        QCOMPARE(form->size(), designed);
-        form->Label3->SetCaption(QStringLiteral("1000"));
-        QCOMPARE(form->grab().toImage(), fits);
+        form->Label3->SetCaption("0");
+        QCOMPARE(W(form.get())->size(), designed);
+        form->Label3->SetCaption("1000");
+        QCOMPARE(W(form.get())->grab().toImage(), fits);
         QCOMPARE(geometries(), places);
     }
 
     // Last: it ends the main loop's life.
     void fermerEndsTheProgram() {
-        QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
+        QTest::mouseClick(W(Form1->BitBtn3), Qt::LeftButton);
         QVERIFY(vcl::Application->Terminated());
-        QVERIFY(Form1->isVisible());  // it stays until the loop takes the quit request
+        QVERIFY(W(Form1)->isVisible());  // it stays until the loop takes the quit request
         QVERIFY(boxes_.seen.isEmpty());
     }
 };

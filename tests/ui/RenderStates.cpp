@@ -4,8 +4,8 @@
 // idle (focus in the field, its text selected), after 18000 and Calcul, with
 // the widest result, with the focus on each control, the hint window as it
 // shows over the input band, and the error box of '12a'. Uses only what
-// ui/ and vcl/ publish, so that the same source renders any revision of the
-// window; tests/ui/pixels_test.sh compares the files with the references
+// ui/ and vcl/ publish (the Qt backend's widgets through the controls'
+// handles); tests/ui/pixels_test.sh compares the files with the references
 // that the revision before the seam rendered.
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,8 +20,8 @@
 #include "rtl/DecimalSeparator.h"
 #include "ui/Unit1.h"
 #include "vcl/Application.h"
-#include "vcl/Controls.h"
-#include "vcl/HintWindow.h"
+#include "vcl/qt/Controls.h"
+#include "vcl/qt/HintWindow.h"
 
 namespace {
 
@@ -36,6 +36,9 @@ void Save(QWidget* widget, const QString& name) {
     }
 }
 
+// The widget that shows a control.
+QWidget* W(const vcl::core::TControl* control) { return vcl::qt::TControl::WidgetOf(control); }
+
 void Settle() {
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::processEvents();
@@ -45,45 +48,45 @@ void Settle() {
 
 void RenderAt(int ppi) {
     const QString at = QString::number(ppi);
-    vcl::SetScreenPixelsPerInch(ppi);
+    vcl::core::SetScreenPixelsPerInch(ppi);
     auto form = std::make_unique<TForm1>(nullptr);
-    vcl::SetScreenPixelsPerInch(0);
-    form->show();
-    form->activateWindow();
-    if (!QTest::qWaitForWindowActive(form.get())) {
+    vcl::core::SetScreenPixelsPerInch(0);
+    form->CreateHandle();
+    QWidget* window = W(form.get());
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) {
         std::fprintf(stderr, "the form at %d never became active\n", ppi);
         ++g_failures;
         return;
     }
     Settle();
-    Save(form.get(), at + QStringLiteral("-idle"));
+    Save(window, at + QStringLiteral("-idle"));
 
-    for (QWidget* control : {static_cast<QWidget*>(form->Edit1), static_cast<QWidget*>(form->BitBtn1),
-                             static_cast<QWidget*>(form->BitBtn2), static_cast<QWidget*>(form->BitBtn3),
-                             static_cast<QWidget*>(form->BitBtn4)}) {
+    for (QWidget* control : {W(form->Edit1), W(form->BitBtn1), W(form->BitBtn2), W(form->BitBtn3), W(form->BitBtn4)}) {
         control->setFocus(Qt::TabFocusReason);
         Settle();
-        Save(form.get(), at + QStringLiteral("-focus-") + control->objectName());
+        Save(window, at + QStringLiteral("-focus-") + control->objectName());
     }
 
-    form->Edit1->setFocus(Qt::TabFocusReason);
-    form->Edit1->SetText(QStringLiteral("18000"));
+    W(form->Edit1)->setFocus(Qt::TabFocusReason);
+    form->Edit1->SetText("18000");
     form->BitBtn1Click(form->BitBtn1);
     Settle();
-    Save(form.get(), at + QStringLiteral("-18000"));
+    Save(window, at + QStringLiteral("-18000"));
 
-    form->Edit1->SetText(QStringLiteral("922337203685477.5807"));
+    form->Edit1->SetText("922337203685477.5807");
     form->BitBtn1Click(form->BitBtn1);
     Settle();
-    Save(form.get(), at + QStringLiteral("-widest"));
+    Save(window, at + QStringLiteral("-widest"));
     form->BitBtn2Click(form->BitBtn2);
     Settle();
-    Save(form.get(), at + QStringLiteral("-cleared"));
+    Save(window, at + QStringLiteral("-cleared"));
 
     // The hint: the pointer rests on the field.
-    QTest::mouseMove(form->Edit1, QPoint(10, 5));
-    QTest::mouseMove(form->Edit1, QPoint(12, 6));
-    QWidget* hint = vcl::HintWindow();
+    QTest::mouseMove(W(form->Edit1), QPoint(10, 5));
+    QTest::mouseMove(W(form->Edit1), QPoint(12, 6));
+    QWidget* hint = vcl::qt::HintWindow();
     if (!QTest::qWaitFor([hint] { return hint->isVisible(); }, 2000)) {
         std::fprintf(stderr, "no hint at %d\n", ppi);
         ++g_failures;
@@ -91,7 +94,7 @@ void RenderAt(int ppi) {
         Settle();
         Save(hint, at + QStringLiteral("-hint"));
     }
-    QTest::mouseMove(form->Panel5, QPoint(2, 2));
+    QTest::mouseMove(W(form->Panel5), QPoint(2, 2));
 
     // The error box of '12a', grabbed while it is up, then dismissed.
     bool boxSeen = false;
@@ -107,7 +110,7 @@ void RenderAt(int ppi) {
         box->button(QMessageBox::Ok)->click();
     });
     poll.start();
-    form->Edit1->SetText(QStringLiteral("12a"));
+    form->Edit1->SetText("12a");
     try {
         form->BitBtn1Click(form->BitBtn1);
     } catch (...) {
@@ -118,7 +121,7 @@ void RenderAt(int ppi) {
         std::fprintf(stderr, "no error box at %d\n", ppi);
         ++g_failures;
     }
-    form->hide();
+    window->hide();
 }
 
 } // namespace

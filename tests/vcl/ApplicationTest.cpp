@@ -4,8 +4,11 @@
 #include "rtl/Exception.h"
 #include "rtl/X87.h"
 #include "vcl/Application.h"
-#include "vcl/LocaleWatcher.h"
-#include "vcl/SystemSignals.h"
+#include "vcl/Forms.h"
+#include "vcl/qt/Application.h"
+#include "vcl/qt/Controls.h"
+#include "vcl/qt/LocaleWatcher.h"
+#include "vcl/qt/SystemSignals.h"
 #include "tests/support/BoxWatchdog.h"
 #include "tests/support/FakeLocale1.h"
 #include "tests/support/QueuedEvents.h"
@@ -79,7 +82,7 @@ public:
                 ++clicks;
                 onClick();
             } catch (...) {
-                Application->HandleException(button);
+                Application->HandleException(nullptr);
             }
         });
         setGeometry(100, 100, 200, 120);
@@ -92,6 +95,22 @@ public:
         throw rtl::EConvertError("'" + edit->text().toStdString() + "' n'est pas une valeur en virgule flottante correcte");
     };
 };
+
+// A main form of the component model with no stored definition: a plain
+// sizeable window, its widget made by the Qt backend.
+class TestMainForm : public vcl::TForm {
+public:
+    explicit TestMainForm(vcl::core::TComponent* owner) : vcl::TForm(owner) {
+        SetCaption("Form1");
+        SetLeft(100);
+        SetTop(100);
+        SetClientWidth(200);
+        SetClientHeight(120);
+    }
+    QWidget* Widget() const { return vcl::qt::TControl::WidgetOf(this); }
+};
+
+QString Title() { return QString::fromStdString(Application->Title()); }
 
 // The quoted text is isolated (U+2068 … U+2069) inside its apostrophes.
 const QString k12a = QStringLiteral("'\u206812a\u2069' n'est pas une valeur en virgule flottante correcte.");
@@ -118,10 +137,10 @@ private slots:
         QCOMPARE(rtl::x87::ControlWord() & 0x0F3F, rtl::x87::kControlWord & 0x0F3F);
         QVERIFY(Application->ShowHint());
         QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("windows"));
-        QCOMPARE(QCoreApplication::applicationName(), Application->Title());
-        QCOMPARE(Application->Title(), QStringLiteral("tst_vcl_application"));
-        QCOMPARE(Application->OwnerWindow()->windowTitle(), Application->Title());
-        QCOMPARE(vcl::TApplication::StartupShowCommand(), 10);
+        QCOMPARE(QCoreApplication::applicationName(), Title());
+        QCOMPARE(Title(), QStringLiteral("tst_vcl_application"));
+        QCOMPARE(vcl::qt::OwnerWindow()->windowTitle(), Title());
+        QCOMPARE(vcl::qt::StartupShowCommand(), 10);
     }
 
     void titleFromPath_data() {
@@ -141,7 +160,7 @@ private slots:
     void titleFromPath() {
         QFETCH(QByteArray, path);
         QFETCH(QString, title);
-        QCOMPARE(vcl::TApplication::TitleFromPath(path.toStdString()), title);
+        QCOMPARE(vcl::qt::TitleFromPath(path.toStdString()), title);
     }
 
     // The box for each kind of error, raised in a handler and handed over
@@ -197,7 +216,7 @@ private slots:
         QCOMPARE(catcher_.seen.size(), 1);
         const BoxSeen& box = catcher_.seen.first();
         QCOMPARE(box.text, text);
-        QCOMPARE(box.title, Application->Title());
+        QCOMPARE(box.title, Title());
         QCOMPARE(box.icon, QMessageBox::Critical);
         QVERIFY(box.okOnly);
         QCOMPARE(box.modality, Qt::ApplicationModal);
@@ -224,7 +243,7 @@ private slots:
         for (const QString& run : withoutBreaks.split(QChar(0x2026)))
             QVERIFY(run.size() <= 300 + 30);
         QVERIFY(text.contains(QChar(0x200B)));
-        QCOMPARE(vcl::TApplication::ErrorBoxText(
+        QCOMPARE(vcl::qt::ErrorBoxText(
                      QStringLiteral("'12a' n'est pas une valeur en virgule flottante correcte.")),
                  k12a);
     }
@@ -233,7 +252,7 @@ private slots:
     // round: the box reads as the one for the text shown the same way.
     void quotedOverrideStaysInsideTheQuote() {
         auto drawn = [](const QString& message) {
-            QLabel label(vcl::TApplication::ErrorBoxText(message));
+            QLabel label(vcl::qt::ErrorBoxText(message));
             label.setTextFormat(Qt::PlainText);
             label.adjustSize();
             return label.grab().toImage();
@@ -328,14 +347,16 @@ private slots:
         QFETCH(int, command);
         QFETCH(bool, shown);
         QFETCH(bool, maximised);
-        TestForm* form = nullptr;
-        Application->CreateForm(form);
+        TestMainForm* mainForm = nullptr;
+        Application->CreateForm(mainForm);
+        QVERIFY(mainForm != nullptr);
+        QCOMPARE(Application->MainForm(), mainForm);
+        QWidget* owner = vcl::qt::OwnerWindow();
+        vcl::qt::SetStartupShowCommand(command);
+        vcl::qt::ShowMainForm();
+        vcl::qt::SetStartupShowCommand(10);
+        QWidget* form = mainForm->Widget();
         QVERIFY(form != nullptr);
-        QCOMPARE(Application->MainForm(), form);
-        QWidget* owner = Application->OwnerWindow();
-        vcl::TApplication::SetStartupShowCommand(command);
-        Application->ShowMainForm();
-        vcl::TApplication::SetStartupShowCommand(10);
 
         QCOMPARE(form->isVisible(), shown);
         // Minimised once the window system has mapped the taskbar entry.
@@ -359,15 +380,17 @@ private slots:
         owner->showNormal();
         QTRY_VERIFY(form->isVisible());
         QVERIFY(!form->isMinimized());
-        delete form;
+        delete mainForm;
+        QCOMPARE(Application->MainForm(), nullptr);
         owner->hide();
         owner->setWindowState(Qt::WindowNoState);
     }
 
     void closingTheTaskbarEntryClosesTheMainWindow() {
-        TestForm* form = nullptr;
-        Application->CreateForm(form);
-        Application->ShowMainForm();
+        TestMainForm* mainForm = nullptr;
+        Application->CreateForm(mainForm);
+        vcl::qt::ShowMainForm();
+        QWidget* form = mainForm->Widget();
         QVERIFY(QTest::qWaitForWindowActive(form));
         bool closeSeen = false;
         struct Spy : QObject {
@@ -383,11 +406,12 @@ private slots:
         } spy;
         spy.seen = &closeSeen;
         form->installEventFilter(&spy);
-        QVERIFY(!Application->OwnerWindow()->close());
+        QVERIFY(!vcl::qt::OwnerWindow()->close());
         QVERIFY(closeSeen);
-        QVERIFY(Application->OwnerWindow()->isVisible());
-        delete form;
-        Application->OwnerWindow()->hide();
+        QVERIFY(vcl::qt::OwnerWindow()->isVisible());
+        form->removeEventFilter(&spy);
+        delete mainForm;
+        vcl::qt::OwnerWindow()->hide();
     }
 
     void fatalText_data() {
@@ -421,13 +445,13 @@ private slots:
         } catch (...) {
             error = std::current_exception();
         }
-        const QString text = vcl::TApplication::FatalText(error);
+        const QString text = vcl::qt::FatalText(error);
         QVERIFY2(QRegularExpression(pattern).match(text).hasMatch(), qPrintable(text));
     }
 
     void fatalTextIsCutAt1023() {
         const std::exception_ptr error = std::make_exception_ptr(rtl::EResNotFound(std::string(2000, 'x')));
-        const QString text = vcl::TApplication::FatalText(error);
+        const QString text = vcl::qt::FatalText(error);
         QCOMPARE(text.size(), 1023);
         QVERIFY(text.endsWith(QLatin1Char('x')));
     }

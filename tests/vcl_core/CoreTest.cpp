@@ -1,7 +1,7 @@
 // The neutral core of the framework on a backend with no windows (null
 // peers that record their calls): the form reader's values and its error for
-// every kind of broken definition (the same table as the Qt backend's
-// reader), the component rules (inherited ShowHint and hint text, tab cycle,
+// every kind of broken definition (the one reader of both backends), the
+// component rules (inherited ShowHint and hint text, tab cycle,
 // arrows within a band, accelerators, labels sizing themselves and widening
 // the window, scaling, the field's limit), the application's texts (title
 // rule, the two full-stop rules, the long box text) and the error guard.
@@ -39,8 +39,8 @@ public:
     }
 };
 
-// The Qt backend's reader test definition: one band, one label, one field,
-// one button, `extra` spliced into the button's object.
+// One band, one label, one field, one button, `extra` spliced into the
+// button's object.
 std::string Definition(const std::string& extra = {}) {
     return "object Form1: TTestForm\n"
            "  ClientWidth = 200\n"

@@ -3,6 +3,10 @@
 #include "vcl/core/Application.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#include <typeinfo>
 
 #include "rtl/Exception.h"
 #include "vcl/core/Forms.h"
@@ -18,6 +22,11 @@ void TApplication::SetMainForm(TForm* form, std::function<void()> clearRef) {
         return;
     mainForm_ = form;
     clearFormRef_ = std::move(clearRef);
+}
+
+void TApplication::FormDestroyed(const TForm* form) {
+    if (form != nullptr && form == mainForm_)
+        mainForm_ = nullptr;
 }
 
 void TApplication::HandleException(TObject*) noexcept {
@@ -61,6 +70,7 @@ void TApplication::DeliverQueuedErrors() {
 }
 
 void TApplication::ReportError(const std::exception& error) {
+    Backend().CancelMouseCapture();
     if (dynamic_cast<const rtl::EAbort*>(&error) != nullptr)
         return;
     const auto* own = dynamic_cast<const rtl::Exception*>(&error);
@@ -104,6 +114,34 @@ std::string TApplication::ErrorBoxText(const std::string& text) {
     if (starts.size() <= 2 * kKeep + 1)
         return text;
     return text.substr(0, starts[kKeep]) + "\xE2\x80\xA6" + text.substr(starts[starts.size() - kKeep]);
+}
+
+namespace {
+std::string Demangle(const char* mangled) {
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     &std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(mangled);
+}
+} // namespace
+
+TApplication::TErrorDescription TApplication::DescribeError(std::exception_ptr error) {
+    TErrorDescription d;
+    try {
+        std::rethrow_exception(error);
+    } catch (const rtl::Exception& e) {
+        d.className = e.ClassName();
+        d.message = e.Message();
+        d.address = e.RaiseAddress();
+    } catch (const std::exception& e) {
+        d.className = Demangle(typeid(e).name());
+        d.message = e.what();
+    } catch (...) {
+        const std::type_info* type = abi::__cxa_current_exception_type();
+        d.className = type != nullptr ? Demangle(type->name()) : std::string("Exception");
+        d.message = kUnknownError;
+    }
+    return d;
 }
 
 std::string TApplication::FatalText(const std::string& className, const std::string& module,

@@ -54,6 +54,8 @@ public:
 
     const std::string& Title() const { return title_; }
     TForm* MainForm() const { return mainForm_; }
+    // A form going away: no longer the main form, if it was.
+    void FormDestroyed(const TForm* form);
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool on);
 
@@ -77,6 +79,14 @@ public:
     // ends in one; cut at 1023 characters.
     static std::string FatalText(const std::string& className, const std::string& module,
                                  unsigned long long offset, std::string message);
+    // What the fatal box names of an error: its class (demangled), its
+    // message, and the address it was raised at (null when not known).
+    struct TErrorDescription {
+        std::string className;
+        std::string message;
+        const void* address = nullptr;
+    };
+    static TErrorDescription DescribeError(std::exception_ptr error);
     static const char* const kFatalCaption;
     static const char* const kUnknownError;
 

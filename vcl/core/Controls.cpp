@@ -118,7 +118,7 @@ TControl::TControl(TComponent* owner, TControl* parent)
 }
 
 TControl::~TControl() {
-    peer_.reset();
+    DestroyHandle();
     if (parent_ != nullptr)
         std::erase(parent_->children_, this);
     for (TControl* child : children_)
@@ -227,6 +227,12 @@ void TControl::CreateHandle() {
                      [](const TControl* a, const TControl* b) { return a->creationIndex_ < b->creationIndex_; });
     for (TControl* child : children)
         child->CreateHandle();
+}
+
+void TControl::DestroyHandle() {
+    for (TControl* child : children_)
+        child->DestroyHandle();
+    peer_.reset();
 }
 
 void TControl::SetFocus() {

@@ -199,6 +199,9 @@ public:
     // The platform window: made for this control and every child (creation
     // order), current state pushed at once.
     void CreateHandle();
+    // The platform windows of the children, then this control's: a toolkit
+    // that destroys a window's children with it then finds none left.
+    void DestroyHandle();
     TControlPeer* Peer() const { return peer_.get(); }
     bool HandleAllocated() const { return peer_ != nullptr; }
     bool Focused() const { return peer_ != nullptr && peer_->Focused(); }
@@ -234,6 +237,13 @@ private:
 // Hint gives the text. Empty when none.
 std::string FindHintText(const TControl* control);
 
+// The hint's timing and place, on every platform: it shows once the pointer
+// has rested this long (ms), stays this long, and sits this far below the
+// pointer, under its arrow.
+constexpr int kHintPause = 500;
+constexpr int kHintHidePause = 2500;
+constexpr int kCursorHeight = 20;
+
 // What a platform gives the component model. One backend is linked into a
 // program; it defines Backend().
 class TBackend {
@@ -245,8 +255,14 @@ public:
     virtual TSize TextExtent(const TFont& font, std::string_view text) = 0;
     // The height of a line of the font (its cell).
     virtual int LineHeight(const TFont& font) = 0;
+    // The height of text in the font as a form's TextHeight counts it, which
+    // the form scales by: that of "0" unless the toolkit counts otherwise.
+    virtual int TextHeight(const TFont& font) { return TextExtent(font, "0").height; }
     // The system reads right to left (checked once).
     virtual bool SysLocaleRightToLeft() = 0;
+    // An event's error ends what the mouse was doing: a control that holds
+    // the pointer lets it go, whether a box follows or not (EAbort).
+    virtual void CancelMouseCapture() {}
 };
 TBackend& Backend();
 

@@ -42,7 +42,10 @@ void CollectControls(const TControl* container, std::vector<TControl*>& out) {
 
 TForm::TForm(TComponent* owner) : TControl(owner, nullptr) { SetColor(clBtnFace); }
 
-TForm::~TForm() = default;
+TForm::~TForm() {
+    if (Application != nullptr)
+        Application->FormDestroyed(this);
+}
 
 void TForm::SetClientWidth(int width) {
     clientWidth_ = width;
@@ -158,9 +161,9 @@ void TForm::ScaleToScreen() {
     // The design's text height belongs to the font it was made with; the
     // font that stands in for it here is measured at the design resolution
     // instead, so that only a change of resolution rescales the layout.
-    const int designHeight = Backend().TextExtent(font, "0").height;
+    const int designHeight = Backend().TextHeight(font);
     font.SetHeight(MulDiv(font.Height(), screenPpi, pixelsPerInch_));
-    const int screenHeight = Backend().TextExtent(font, "0").height;
+    const int screenHeight = Backend().TextHeight(font);
     if (screenHeight == designHeight || designHeight <= 0)
         return;
     for (TControl* c : Controls())

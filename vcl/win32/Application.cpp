@@ -5,9 +5,7 @@
 #include "vcl/win32/Win32.h"
 
 #include <cstdlib>
-#include <cxxabi.h>
 #include <memory>
-#include <typeinfo>
 
 #include "rtl/DecimalSeparator.h"
 #include "rtl/Exception.h"
@@ -102,13 +100,6 @@ LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
-}
-
-std::string Demangle(const char* mangled) {
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                     &std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(mangled);
 }
 
 } // namespace
@@ -276,22 +267,8 @@ void TApplication::FatalHandler() {
     if (inside || !error)
         std::abort();
     inside = true;
-    std::string className, message;
-    const void* address = nullptr;
-    try {
-        std::rethrow_exception(error);
-    } catch (const rtl::Exception& e) {
-        className = e.ClassName();
-        message = e.Message();
-        address = e.RaiseAddress();
-    } catch (const std::exception& e) {
-        className = Demangle(typeid(e).name());
-        message = e.what();
-    } catch (...) {
-        const std::type_info* type = abi::__cxa_current_exception_type();
-        className = type != nullptr ? Demangle(type->name()) : std::string("Exception");
-        message = kUnknownError;
-    }
+    const TErrorDescription described = DescribeError(error);
+    const void* address = described.address;
     // The module the error was raised in, and the offset in it.
     HMODULE module = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
@@ -308,7 +285,7 @@ void TApplication::FatalHandler() {
             ? static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address) -
                                               reinterpret_cast<std::uintptr_t>(module))
             : 0;
-    const std::string text = FatalText(className, Utf8(file), offset, message);
+    const std::string text = FatalText(described.className, Utf8(file), offset, described.message);
     MessageBoxW(nullptr, Wide(text).c_str(), Wide(kFatalCaption).c_str(), MB_TASKMODAL | MB_ICONERROR | MB_OK);
     g_exitCode = 1;
     Exit();

@@ -553,9 +553,7 @@ LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 // ---- hints ---------------------------------------------------------------------------
 
-constexpr int kHintPause = 500;       // rest before a hint shows
-constexpr int kHintHidePause = 2500;  // how long it stays
-constexpr int kCursorHeight = 20;     // the hint sits below the pointer's arrow
+// Its timing and place: kHintPause, kHintHidePause, kCursorHeight (vcl/core).
 constexpr UINT_PTR kShowTimer = 1, kHideTimer = 2;
 
 struct THints {

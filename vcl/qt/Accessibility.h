@@ -1,0 +1,12 @@
+#pragma once
+// What a screen reader is told about our controls: the main window as a frame
+// named by its caption, labels and band captions as text to read, a band's
+// hint as its description, the error box as an alert; the application's
+// 1x1 taskbar window is left out of the tree.
+
+namespace vcl::qt {
+
+// Once, after the QApplication exists.
+void InstallAccessibility();
+
+} // namespace vcl::qt

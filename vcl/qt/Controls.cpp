@@ -1,0 +1,174 @@
+// The peers' shared part and the Qt backend itself: which widget class
+// shows which control, text measured as the widgets lay it out, the screen's
+// resolution, the reading direction.
+#include "vcl/qt/Controls.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLocale>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+#include <memory>
+
+#include "rtl/Exception.h"
+#include "vcl/core/Forms.h"
+#include "vcl/core/StdCtrls.h"
+#include "vcl/qt/Buttons.h"
+#include "vcl/qt/ExtCtrls.h"
+#include "vcl/qt/Forms.h"
+#include "vcl/qt/StdCtrls.h"
+
+namespace vcl::qt {
+
+namespace {
+int rightToLeftForced = -1;
+} // namespace
+
+TControl::TControl(QWidget* self, core::TControl& control) : self_(self), control_(control) {}
+
+TControl::~TControl() = default;
+
+TControl* TControl::Of(QWidget* widget) { return dynamic_cast<TControl*>(widget); }
+
+QWidget* TControl::WidgetOf(const core::TControl* control) {
+    return control != nullptr && control->Peer() != nullptr ? static_cast<QWidget*>(control->Peer()->Handle())
+                                                            : nullptr;
+}
+
+TControl* TControl::Around(QWidget* widget) {
+    for (QWidget* w = widget; w != nullptr; w = w->parentWidget())
+        if (TControl* c = Of(w))
+            return c;
+    return nullptr;
+}
+
+TForm* TControl::ParentForm() const { return dynamic_cast<TForm*>(self_->window()); }
+
+void TControl::Init() {
+    self_->setObjectName(QString::fromStdString(control_.Name()));
+    // The hint machinery follows the pointer over every control.
+    self_->setMouseTracking(true);
+    if (!control_.ParentFont()) {
+        self_->setFont(QFontOf(control_.Font()));
+        FontApplied();
+    }
+    if (!self_->isWindow()) {
+        BoundsChanged();
+        if (!control_.Visible())
+            self_->hide();
+    }
+    if (!control_.Enabled())
+        self_->setEnabled(false);
+    // A label names the control it is the FocusControl of, for screen
+    // readers: whichever of the two gets its window last ties them.
+    const core::TForm* form = control_.ParentForm();
+    if (form == nullptr)
+        return;
+    auto widget = [this](const core::TControl* c) { return c == &control_ ? self_ : WidgetOf(c); };
+    for (core::TControl* c : form->Controls())
+        if (const auto* label = dynamic_cast<const core::TLabel*>(c);
+            label != nullptr && label->FocusControl() != nullptr &&
+            (label == &control_ || label->FocusControl() == &control_))
+            if (auto* shown = qobject_cast<QLabel*>(widget(label)))
+                if (QWidget* named = widget(label->FocusControl()))
+                    shown->setBuddy(named);
+}
+
+void TControl::BoundsChanged() {
+    self_->setGeometry(control_.Left(), control_.Top(), control_.Width(), control_.Height());
+}
+
+void TControl::FontChanged() {
+    self_->setFont(QFontOf(control_.Font()));
+    FontApplied();
+    self_->update();
+}
+
+void TControl::VisibleChanged() {
+    if (!self_->isWindow())
+        self_->setVisible(control_.Visible());
+    else if (!control_.Visible())
+        self_->hide();
+}
+
+int ScreenPixelsPerInch() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        return qRound(screen->logicalDotsPerInchY());
+    return 96;
+}
+
+bool SysLocaleRightToLeft() {
+    if (rightToLeftForced >= 0)
+        return rightToLeftForced == 1;
+    static const bool system = QGuiApplication::layoutDirection() == Qt::RightToLeft ||
+                               QLocale().textDirection() == Qt::RightToLeft;
+    return system;
+}
+
+void SetSysLocaleRightToLeft(int forced) { rightToLeftForced = forced; }
+
+void InitControls() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) {
+        QApplication::setStyle(style);
+        QApplication::setPalette(style->standardPalette());
+    }
+}
+
+namespace {
+
+class TQtBackend final : public core::TBackend {
+public:
+    std::unique_ptr<core::TControlPeer> CreatePeer(core::TControl& control) override {
+        InitControls();
+        if (auto* form = dynamic_cast<core::TForm*>(&control))
+            return std::make_unique<TForm>(*form);
+        if (auto* panel = dynamic_cast<core::TPanel*>(&control))
+            return std::make_unique<TPanel>(*panel);
+        if (auto* label = dynamic_cast<core::TLabel*>(&control))
+            return std::make_unique<TLabel>(*label);
+        if (auto* edit = dynamic_cast<core::TEdit*>(&control))
+            return std::make_unique<TEdit>(*edit);
+        if (auto* button = dynamic_cast<core::TBitBtn*>(&control))
+            return std::make_unique<TBitBtn>(*button);
+        throw rtl::Exception("Impossible de créer la fenêtre de " + control.Name());
+    }
+    int ScreenPixelsPerInch() override { return qt::ScreenPixelsPerInch(); }
+    core::TSize TextExtent(const core::TFont& font, std::string_view text) override {
+        InitControls();
+        const QSize size = QFontMetrics(QFontOf(font)).size(
+            kLabelTextFlags, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        return {size.width(), size.height()};
+    }
+    int LineHeight(const core::TFont& font) override {
+        InitControls();
+        return QFontMetrics(QFontOf(font)).height();
+    }
+    // Qt's line height: a measured "0" here would carry the leading.
+    int TextHeight(const core::TFont& font) override { return LineHeight(font); }
+    bool SysLocaleRightToLeft() override { return qt::SysLocaleRightToLeft(); }
+    void CancelMouseCapture() override {
+        if (QWidget* grabber = QWidget::mouseGrabber())
+            grabber->releaseMouse();
+    }
+};
+
+} // namespace
+
+} // namespace vcl::qt
+
+namespace vcl::core {
+
+TBackend& Backend() {
+    static qt::TQtBackend backend;
+    return backend;
+}
+
+} // namespace vcl::core

@@ -1,0 +1,83 @@
+#pragma once
+// The Qt side of a control: a widget that shows one control of the component
+// model (vcl/core) and is told of its changes. Each kind of control has its
+// widget class (a form, a band, a label, the field, a button), made by the
+// backend when the form's windows are created; the state stays in the
+// control, which the widget reads whenever it paints or lays out.
+#include <QColor>
+#include <QString>
+#include <QWidget>
+#include <string>
+
+#include "vcl/core/Controls.h"
+#include "vcl/qt/Graphics.h"
+
+namespace vcl::qt {
+
+class TForm;
+
+class TControl : public core::TControlPeer {
+public:
+    TControl(QWidget* self, core::TControl& control);
+    ~TControl() override;
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+
+    QWidget* Widget() const { return self_; }
+    core::TControl& Control() const { return control_; }
+    // The peer a widget is, or nullptr.
+    static TControl* Of(QWidget* widget);
+    // The widget of a control whose window exists, or nullptr.
+    static QWidget* WidgetOf(const core::TControl* control);
+    // The peer holding a widget: itself, or the nearest around it.
+    static TControl* Around(QWidget* widget);
+    TForm* ParentForm() const;
+
+    // The hint the control carries itself.
+    QString Hint() const { return QString::fromStdString(control_.Hint()); }
+    // The colour the control paints its background with.
+    QColor BrushColor() const { return ColorToQColor(control_.BrushColor()); }
+    // The colour of its text.
+    QColor TextColor() const { return ColorToQColor(control_.EffectiveFont().Color()); }
+
+    void BoundsChanged() override;
+    void TextChanged() override { self_->update(); }
+    void FontChanged() override;
+    void ColorChanged() override { self_->update(); }
+    void VisibleChanged() override;
+    void EnabledChanged() override { self_->setEnabled(control_.Enabled()); }
+    bool Focused() const override { return self_->hasFocus(); }
+    void SetFocus() override { self_->setFocus(Qt::OtherFocusReason); }
+    std::string Text() const override { return {}; }
+    void* Handle() const override { return self_; }
+
+protected:
+    // The control's current state, pushed at once: the end of every widget
+    // class's constructor.
+    void Init();
+    // The control's own font reached the widget (an inherited one comes
+    // through Qt's own font propagation).
+    virtual void FontApplied() {}
+
+private:
+    QWidget* self_;
+    core::TControl& control_;
+};
+
+// The screen's resolution in pixels per inch (a test may set another
+// through core::SetScreenPixelsPerInch).
+int ScreenPixelsPerInch();
+// Whether the system reads right to left: the application's layout direction
+// or the locale's text direction, checked once; a test may force it.
+bool SysLocaleRightToLeft();
+void SetSysLocaleRightToLeft(int forced); // -1 the system's, 0 no, 1 yes
+
+// The look of every form: the "Windows" style and its palette, whatever the
+// desktop; "MS Sans Serif" stands for a sans-serif family that exists here.
+void InitControls();
+
+// The flags every label's line is laid out and measured with.
+constexpr int kLabelTextFlags =
+    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs | Qt::TextShowMnemonic;
+
+} // namespace vcl::qt

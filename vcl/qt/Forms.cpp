@@ -1,0 +1,131 @@
+#include "vcl/qt/Forms.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include "vcl/core/Application.h"
+
+namespace vcl::qt {
+
+namespace {
+
+// The control that holds the focus widget (itself, or a control around it).
+QWidget* ControlOf(QWidget* w) {
+    TControl* c = TControl::Around(w);
+    return c != nullptr ? c->Widget() : nullptr;
+}
+
+core::TControl* CoreControlOf(QWidget* w) {
+    TControl* c = TControl::Around(w);
+    return c != nullptr ? &c->Control() : nullptr;
+}
+
+void FocusBy(core::TControl* control, bool forward) {
+    if (QWidget* w = TControl::WidgetOf(control))
+        w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+} // namespace
+
+TForm::TForm(core::TForm& form) : QWidget(nullptr, Qt::Window), TControl(this, form), form_(form) {
+    // Only the amount field may read right to left; the window never mirrors.
+    setLayoutDirection(Qt::LeftToRight);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    const core::TBorderStyle style = form.BorderStyle();
+    if (style == core::bsDialog || style == core::bsSingle || style == core::bsToolWindow) {
+        // A fixed frame with a title and the close button only.
+        Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (style == core::bsSingle)
+            flags |= Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+        setWindowFlags(flags);
+    }
+    setWindowTitle(QString::fromStdString(form.Caption()));
+    move(form.Left(), form.Top());
+    BoundsChanged();
+    Init();
+}
+
+TForm::~TForm() = default;
+
+void TForm::BoundsChanged() {
+    // The window stays where the user put it; only its size follows.
+    const core::TBorderStyle style = form_.BorderStyle();
+    if (style == core::bsDialog || style == core::bsSingle || style == core::bsToolWindow) {
+        // Min = max keeps the frame fixed; a window manager reads the new
+        // size hints together with the new size.
+        setFixedSize(form_.Width(), form_.Height());
+    } else {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(form_.Width(), form_.Height());
+    }
+}
+
+void TForm::TextChanged() { setWindowTitle(QString::fromStdString(form_.Caption())); }
+
+void TForm::closeEvent(QCloseEvent* event) {
+    // The exit sequence closes what is left; every other close is a request.
+    if (core::Application != nullptr && core::Application->Terminated()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    form_.RequestClose();
+}
+
+QList<QWidget*> TForm::TabCycle() const {
+    QList<QWidget*> cycle;
+    for (core::TControl* c : form_.TabCycle())
+        if (QWidget* w = WidgetOf(c))
+            cycle.append(w);
+    return cycle;
+}
+
+void TForm::SelectNext(QWidget* current, bool forward) {
+    FocusBy(form_.NextInCycle(CoreControlOf(current), forward), forward);
+}
+
+void TForm::SelectNextInParent(QWidget* current, bool forward) {
+    FocusBy(form_.NextInParent(CoreControlOf(current), forward), forward);
+}
+
+bool TForm::focusNextPrevChild(bool next) {
+    SelectNext(QApplication::focusWidget(), next);
+    return true;
+}
+
+void TForm::keyPressEvent(QKeyEvent* event) {
+    // Only characters the focused control did not take arrive here: a
+    // button's accelerator letter clicks that button, with Alt or without
+    // (Alt with the bare letter comes as a shortcut and never reaches here).
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const QString text = event->text();
+    if (!(mods & Qt::ControlModifier) && text.size() == 1 && text[0].isPrint()) {
+        if (core::TControl* control = form_.FindAccelerator(text[0].toUpper().unicode()))
+            control->Click();
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+void TForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activatedOnce_) {
+        activatedOnce_ = true;
+        const QList<QWidget*> cycle = TabCycle();
+        QWidget* focus = focusWidget();
+        if (!cycle.isEmpty() && (!focus || !cycle.contains(ControlOf(focus))))
+            cycle.first()->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    QWidget::changeEvent(event);
+}
+
+void TForm::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), BrushColor());
+}
+
+} // namespace vcl::qt

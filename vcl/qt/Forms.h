@@ -1,0 +1,43 @@
+#pragma once
+// The form's window: a top-level widget with the form's frame, caption and
+// colour. It keeps the tab cycle, handles the keys its focused control
+// leaves alone, and gives the focus to the first control when first active.
+#include <QWidget>
+
+#include "vcl/core/Forms.h"
+#include "vcl/qt/Controls.h"
+
+namespace vcl::qt {
+
+class TForm : public QWidget, public TControl {
+    Q_OBJECT
+public:
+    explicit TForm(core::TForm& form);
+    ~TForm() override;
+
+    core::TForm& Form() const { return form_; }
+
+    // The tab stops' widgets in cycle order.
+    QList<QWidget*> TabCycle() const;
+    // Moves the focus along the cycle, wrapping around.
+    void SelectNext(QWidget* current, bool forward);
+    // Moves the focus to the next control of the same parent that can take
+    // it, wrapping around; tab stops do not matter.
+    void SelectNextInParent(QWidget* current, bool forward);
+
+    void BoundsChanged() override;
+    void TextChanged() override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    core::TForm& form_;
+    bool activatedOnce_ = false;
+};
+
+} // namespace vcl::qt

@@ -1,0 +1,20 @@
+// Stored form definitions on this backend: Qt resources, compiled in under
+// ":/vcl/forms/<CLASS NAME IN UPPER CASE>".
+#include <QFile>
+#include <QString>
+#include <string>
+
+#include "rtl/Exception.h"
+#include "vcl/core/FormReader.h"
+
+namespace vcl::core {
+
+std::string FindFormResource(std::string_view className) {
+    const QString name = QString::fromUtf8(className.data(), static_cast<qsizetype>(className.size()));
+    QFile file(QStringLiteral(":/vcl/forms/") + name.toUpper());
+    if (!file.open(QIODevice::ReadOnly))
+        throw rtl::EResNotFound("Ressource " + std::string(className) + " non trouvée");
+    return file.readAll().toStdString();
+}
+
+} // namespace vcl::core

@@ -1,0 +1,195 @@
+#include "vcl/qt/StdCtrls.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QValidator>
+#include <QFontMetrics>
+#include <QPainter>
+#include <climits>
+
+namespace vcl::qt {
+
+namespace {
+
+// The backstop for every way text gets in (typing, input methods...): an
+// edit that makes the text too long is undone whole and inputRejected sent.
+class TLengthValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        return input.size() > core::TEdit::kTextLimit ? Invalid : Acceptable;
+    }
+};
+} // namespace
+
+TLabel::TLabel(core::TLabel& label) : QLabel(WidgetOf(label.Parent())), TControl(this, label), label_(label) {
+    setTextFormat(Qt::PlainText);
+    setFocusPolicy(Qt::NoFocus);
+    setText(QString::fromStdString(label.Caption()));
+    Init();
+}
+
+void TLabel::TextChanged() {
+    setText(QString::fromStdString(label_.Caption()));
+    update();
+}
+
+void TLabel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (!label_.Transparent())
+        p.fillRect(rect(), BrushColor());
+    p.setFont(font());
+    p.setPen(TextColor());
+    p.drawText(rect(), kLabelTextFlags, text());
+}
+
+TEdit::TEdit(core::TEdit& edit) : QLineEdit(WidgetOf(edit.Parent())), TControl(this, edit), edit_(edit) {
+    setFocusPolicy(Qt::StrongFocus);
+    setMaxLength(edit.MaxLength() > 0 ? edit.MaxLength() : INT_MAX);
+    setReadOnly(edit.ReadOnly());
+    setFrame(true);
+    setValidator(new TLengthValidator(this));
+    // Rejected by the validator (the length), or cut to a MaxLength the
+    // form asked for, which stays Qt's own quiet business.
+    connect(this, &QLineEdit::inputRejected, this, [this] {
+        if (edit_.MaxLength() == 0)
+            edit_.ReportTooLong();
+    });
+    setText(QString::fromStdString(edit.AssignedText()));
+    ApplyBiDiMode();
+    Init();
+    ColorChanged();
+}
+
+void TEdit::TextChanged() {
+    const QString text = QString::fromStdString(edit_.AssignedText());
+    if (text != this->text())
+        setText(text);
+}
+
+bool TEdit::Fits(qsizetype inserted) {
+    if (text().size() - selectedText().size() + inserted <= core::TEdit::kTextLimit)
+        return true;
+    edit_.ReportTooLong();
+    return false;
+}
+
+void TEdit::PasteChecked() {
+    if (isReadOnly() || !Fits(QGuiApplication::clipboard()->text(QClipboard::Clipboard).size()))
+        return;
+    paste();
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent* event) {
+    // The middle button pastes the X selection: too long, it is refused.
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
+        !isReadOnly() && !Fits(QGuiApplication::clipboard()->text(QClipboard::Selection).size())) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TEdit::dropEvent(QDropEvent* event) {
+    if (event->mimeData() != nullptr && event->mimeData()->hasText() &&
+        text().size() + event->mimeData()->text().size() > core::TEdit::kTextLimit) {
+        event->ignore();
+        edit_.ReportTooLong();
+        return;
+    }
+    QLineEdit::dropEvent(event);
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QPointer<QMenu> menu = createStandardContextMenu();
+    // Qt names its entries only by their text, which ends with the shortcut.
+    const QString pasteKey = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* action : menu->actions())
+        if (action->text().endsWith(pasteKey)) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, [this] { PasteChecked(); });
+        }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void TEdit::ApplyBiDiMode() {
+    if (edit_.UseRightToLeftReading()) {
+        setLayoutDirection(Qt::RightToLeft);
+        setAlignment(edit_.BiDiMode() == core::bdRightToLeft ? Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter
+                                                : Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+    } else {
+        setLayoutDirection(Qt::LeftToRight);
+        setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+    }
+}
+
+void TEdit::FontApplied() {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Text, TextColor());
+    setPalette(pal);
+    ColorChanged();
+}
+
+void TEdit::ColorChanged() {
+    QPalette pal = palette();
+    const QColor base = BrushColor();
+    pal.setColor(QPalette::Base, base);
+    // Without the focus, or in an inactive window, the selection is not shown.
+    const QColor text = pal.color(QPalette::Active, QPalette::Text);
+    const QColor highlight = QPalette().color(QPalette::Active, QPalette::Highlight);
+    const QColor highlighted = QPalette().color(QPalette::Active, QPalette::HighlightedText);
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, edit_.HideSelection() ? base : highlight);
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, edit_.HideSelection() ? text : highlighted);
+    setPalette(pal);
+    update();
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+    // A character with Alt is an accelerator for the form, never typed.
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !event->text().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        PasteChecked();
+        event->accept();
+        return;
+    }
+    // A one-line field has no lines to go up or down: Up moves as Left and
+    // Down as Right, Shift extending the selection.
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        QKeyEvent sideways(event->type(), event->key() == Qt::Key_Up ? Qt::Key_Left : Qt::Key_Right, mods,
+                           event->nativeScanCode(), event->nativeVirtualKey(), event->nativeModifiers(),
+                           QString(), event->isAutoRepeat(), static_cast<quint16>(event->count()));
+        QLineEdit::keyPressEvent(&sideways);
+        event->setAccepted(sideways.isAccepted());
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TEdit::focusInEvent(QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    // Arriving by keyboard, or the window's first activation, selects the
+    // whole text so that typing replaces it; a click only places the caret.
+    const bool select = edit_.AutoSelect() && reason != Qt::MouseFocusReason &&
+                        reason != Qt::PopupFocusReason &&
+                        (reason != Qt::ActiveWindowFocusReason || !activatedBefore_);
+    if (reason == Qt::ActiveWindowFocusReason || window()->isActiveWindow())
+        activatedBefore_ = true;
+    QLineEdit::focusInEvent(event);
+    if (select)
+        selectAll();
+}
+
+} // namespace vcl::qt

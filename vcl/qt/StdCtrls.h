@@ -1,0 +1,55 @@
+#pragma once
+// The label's widget: an opaque one-line text. The field's widget: a
+// one-line edit with a sunken border that holds at most TEdit::kTextLimit
+// characters, whatever way the text comes in.
+#include <QLabel>
+#include <QLineEdit>
+
+#include "vcl/core/StdCtrls.h"
+#include "vcl/qt/Controls.h"
+
+namespace vcl::qt {
+
+class TLabel : public QLabel, public TControl {
+    Q_OBJECT
+public:
+    explicit TLabel(core::TLabel& label);
+    void TextChanged() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    core::TLabel& label_;
+};
+
+class TEdit : public QLineEdit, public TControl {
+    Q_OBJECT
+public:
+    explicit TEdit(core::TEdit& edit);
+
+    void TextChanged() override;
+    void ColorChanged() override;
+    std::string Text() const override { return text().toStdString(); }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void FontApplied() override;
+
+private:
+    void ApplyBiDiMode();
+    // Whether `inserted` fits in place of the selection; if not, the refusal
+    // is reported and false returned.
+    bool Fits(qsizetype inserted);
+    // Pastes the clipboard if it fits.
+    void PasteChecked();
+
+    core::TEdit& edit_;
+    bool activatedBefore_ = false;
+};
+
+} // namespace vcl::qt

@@ -1,7 +1,0 @@
-#pragma once
-// TBitBtn on the Win32 backend: the neutral component model's.
-#include "vcl/core/StdCtrls.h"
-
-namespace vcl {
-using core::TBitBtn;
-} // namespace vcl
