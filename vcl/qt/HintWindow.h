@@ -11,9 +11,8 @@ namespace vcl::qt {
 QWidget* HintWindow();
 QString HintWindowText();
 
-// The hint of the control under a widget: the first of it and its parents
-// with ShowHint gives the control, then the first of that and its parents
-// with a Hint gives the text. Empty when none.
+// The hint of the control under a widget, by the core's rule
+// (core::FindHintText). Empty when none.
 QString FindHintText(QWidget* widget);
 
 } // namespace vcl::qt
