@@ -199,8 +199,8 @@ public:
     // The platform window: made for this control and every child (creation
     // order), current state pushed at once.
     void CreateHandle();
-    // The platform windows of the children, then this control's: a toolkit
-    // that destroys a window's children with it then finds none left.
+    // The platform windows of the children, then this control's, so that no
+    // window takes a child's window with it behind the child's peer.
     void DestroyHandle();
     TControlPeer* Peer() const { return peer_.get(); }
     bool HandleAllocated() const { return peer_ != nullptr; }
