@@ -8,6 +8,7 @@
 #include "vcl/ApplicationPrivate.h"
 #include "vcl/Controls.h"
 #include "vcl/Platform.h"
+#include "vcl/QtTranslations.h"
 #include "vcl/SystemSignals.h"
 
 #include <QApplication>
@@ -84,6 +85,7 @@ void TApplication::StartUp(int& argc, char** argv) {
     }
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntry));
     InstallAccessibility();
+    LoadQtTranslations();
     // The class part of WM_CLASS; the title bar stays the form's own caption.
     QCoreApplication::setApplicationName(title);
     QGuiApplication::setQuitOnLastWindowClosed(false);
