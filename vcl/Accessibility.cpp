@@ -10,6 +10,7 @@
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QWindow>
 
@@ -44,14 +45,19 @@ QString WholeRun(int offset, int count, int* startOffset, int* endOffset) {
 // a live region is read only in web documents, and Qt 6.4 has no announcement.
 // A notification that shows is spoken wherever it is, and kept in Orca's list
 // of notifications: the label holds one, invisible, that shows its new text.
+class TAccessibleStaticText;
 class TAccessibleAnnouncement : public QAccessibleInterface {
 public:
-    explicit TAccessibleAnnouncement(QAccessibleInterface* label) : label_(label) {}
+    explicit TAccessibleAnnouncement(TAccessibleStaticText* label);
+    // Qt's cache deletes its interfaces in any order at exit: whichever of
+    // the two goes first tells the other.
+    ~TAccessibleAnnouncement() override;
+    void Orphan() { label_ = nullptr; }
 
-    bool isValid() const override { return label_ != nullptr && label_->isValid(); }
+    bool isValid() const override;
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return label_->window(); }
-    QAccessibleInterface* parent() const override { return label_; }
+    QWindow* window() const override;
+    QAccessibleInterface* parent() const override;
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -69,7 +75,7 @@ public:
     void SetText(const QString& text) { text_ = text; }
 
 private:
-    QAccessibleInterface* label_;
+    TAccessibleStaticText* label_;
     QString text_;
 };
 
@@ -289,6 +295,7 @@ public:
 
     // The label's new text, told as a notification of its own.
     void Announce(const QString& text);
+    void ForgetAnnouncement() { announcement_ = nullptr; }
 
 private:
     TAccessibleAnnouncement* announcement_ = nullptr;
@@ -302,6 +309,15 @@ private:
     }
 };
 
+TAccessibleAnnouncement::TAccessibleAnnouncement(TAccessibleStaticText* label) : label_(label) {}
+TAccessibleAnnouncement::~TAccessibleAnnouncement() {
+    if (label_ != nullptr)
+        label_->ForgetAnnouncement();
+}
+bool TAccessibleAnnouncement::isValid() const { return label_ != nullptr && label_->isValid(); }
+QWindow* TAccessibleAnnouncement::window() const { return label_ != nullptr ? label_->window() : nullptr; }
+QAccessibleInterface* TAccessibleAnnouncement::parent() const { return label_; }
+
 void TAccessibleStaticText::Announce(const QString& text) {
     if (announcement_ == nullptr) {
         announcement_ = new TAccessibleAnnouncement(this);
@@ -313,8 +329,10 @@ void TAccessibleStaticText::Announce(const QString& text) {
 }
 
 TAccessibleStaticText::~TAccessibleStaticText() {
-    if (announcement_ != nullptr)
+    if (announcement_ != nullptr) {
+        announcement_->Orphan();
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(announcement_));
+    }
 }
 
 // Every event goes on to the platform as before; a label of ours whose text
@@ -331,6 +349,33 @@ void OnUpdate(QAccessibleEvent* event) {
     if (auto* text = dynamic_cast<TAccessibleStaticText*>(QAccessible::queryAccessibleInterface(label)))
         text->Announce(label->text());
 }
+
+// While a screen reader listens to the keyboard, Qt's bridge holds each key
+// until the screen reader has seen it, but a shortcut (Alt+C) is dispatched
+// at once, ahead of them: typing "30000,01" then Alt+C quickly would
+// compute on "30000,0". Then the accelerator is taken as an ordinary key, so
+// that it waits its turn behind the held keys; the form clicks its button
+// when it arrives.
+class TKeysInOrder : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride || !QAccessible::isActive() || !target->isWidgetType())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers();
+        const QString text = key->text();
+        if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier) || text.size() != 1 || !text[0].isPrint())
+            return false;
+        const auto* form = qobject_cast<const TForm*>(static_cast<QWidget*>(target)->window());
+        if (form == nullptr || form->FindAccelerator(text[0]) == nullptr)
+            return false;
+        event->accept();
+        return true;
+    }
+};
 
 // A band without a caption: a pane that groups its controls, described by
 // its hint when it has one.
@@ -415,6 +460,7 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
 void InstallAccessibility() {
     QAccessible::installFactory(&Factory);
     QAccessible::installUpdateHandler(&OnUpdate);
+    QCoreApplication::instance()->installEventFilter(new TKeysInOrder(QCoreApplication::instance()));
 }
 
 } // namespace vcl

@@ -96,10 +96,11 @@ expect "the field is never read without its last digit" "$(count '^1800( |\.|$)'
 step "Tab Tab to Effacer, Enter" '^notification 0\.$' 'xdotool key Tab sleep 0.3 key Tab sleep 0.3 key Return'
 expect "Effacer's result is said once" "$(count '^notification 0\.$')" 1
 step "Shift+Tab twice, back to the field" 'texte\.$' 'xdotool key shift+Tab sleep 0.3 key shift+Tab'
+# Typed quickly: Alt+C must not overtake the keys Orca is still being shown.
 step "30000,01 typed, Alt+C" "$(number 2500,003)" 'xdotool type --delay 40 30000,01; xdotool key alt+c'
 expect "the result is said with the French comma, once" "$(count "$(number 2500,003)")" 1
-expect "Orca names the keys from its French catalogue" "$(count '^alt gauche $')" 1
-step "12a typed, Alt+C: the error box" "n'est pas une valeur" 'xdotool key ctrl+a sleep 0.5; xdotool type --delay 100 12a; sleep 0.5; xdotool key alt+c'
+expect "Orca names the comma from its French catalogue" "$(count '^virgule $')" 1
+step "12a typed, Alt+C: the error box" "n'est pas une valeur" 'xdotool key ctrl+a sleep 0.5; xdotool type --delay 40 12a; xdotool key alt+c'
 step "Enter closes the box: back in the field" 'texte\.$' 'xdotool key Return'
 expect "the field is read whole after the box" "$(count '^12a( |\.|$)' | grep -c '^[1-9]')" 1
 expect "the field is never read without its last character" "$(count '^12( |\.|$)')" 0
