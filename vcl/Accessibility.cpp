@@ -352,10 +352,10 @@ void OnUpdate(QAccessibleEvent* event) {
 
 // While a screen reader listens to the keyboard, Qt's bridge holds each key
 // until the screen reader has seen it, but a shortcut (Alt+C) is dispatched
-// at once, ahead of them: typing "30000,01" then Alt+C quickly would
-// compute on "30000,0". Then the accelerator is taken as an ordinary key, so
-// that it waits its turn behind the held keys; the form clicks its button
-// when it arrives.
+// at once, ahead of them: "30000,01" then Alt+C typed quickly computed on
+// "30000,0". So, with the bridge on, an accelerator is taken as an ordinary
+// key: it waits its turn behind the held keys, and the form clicks its button
+// when it arrives (TForm::keyPressEvent).
 class TKeysInOrder : public QObject {
 public:
     using QObject::QObject;
