@@ -20,8 +20,12 @@ packages=(
   dbus dbus-daemon libglib2.0-bin locales
   # the batch tool: message catalogues; its spreadsheet test; its benchmark
   gettext libreoffice-calc-nogui miller time
-  # the window through a screen reader's bus, and on a Wayland compositor
+  # Qt's own texts in the user's language (the field's menu, the box's button)
+  qt6-translations-l10n
+  # the window through a screen reader's bus, and on a Wayland compositor;
+  # the screen reader itself, speaking into a log through speech-dispatcher
   at-spi2-core python3-pyatspi qt6-wayland weston
+  orca speech-dispatcher
   # packaging: the Debian source and binary packages, and their checks;
   # autopkgtest (its local repository needs apt-ftparchive, from apt-utils);
   # the release check's install, upgrade and purge in a fresh bookworm root

@@ -2,10 +2,33 @@
 
 #include <string>
 
+#include "rtl/Exception.h"
 #include "tax/Irg2008.h"
 #include "tax/Money.h"
 
 TForm1* Form1 = nullptr;
+
+namespace {
+
+// The field's text as an amount. The conversion stops at a NUL, as at the end
+// of a C string; in the field a NUL can only be pasted, and the text with it
+// is no amount. The message shows each NUL as \0, as the batch tool does, so
+// that the box stays readable and shows where it was.
+tax::TMoney FieldAmount(const std::string& text) {
+    if (text.find('\0') == std::string::npos)
+        return tax::TextToMoney(text);
+    std::string shown;
+    shown.reserve(text.size() + 8);
+    for (const char c : text) {
+        if (c == '\0')
+            shown += "\\0";
+        else
+            shown += c;
+    }
+    throw rtl::EConvertError(tax::ConvertErrorMessage(shown));
+}
+
+} // namespace
 
 TForm1::TForm1(vcl::TComponent* Owner) : vcl::TForm(Owner) { vcl::InitInheritedComponent(this); }
 
@@ -34,7 +57,7 @@ const vcl::TPublished* TForm1::Published() const {
 // is not an amount raises here, before anything is written.
 void TForm1::BitBtn1Click(vcl::TObject* /*Sender*/) {
     const std::string text = vcl::ToUtf8(Edit1->Text());
-    const tax::TMoney amount = tax::TextToMoney(text);
+    const tax::TMoney amount = FieldAmount(text);
     const tax::TMoney irg = tax::ComputeIrg2008(amount);
     Label3->SetCaption(vcl::FromUtf8(tax::MoneyToText(irg)));
 }

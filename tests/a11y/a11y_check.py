@@ -117,6 +117,19 @@ expect("every label and the title band read their text", labels, {
 fields = by_role(form, "text")
 expect("the amount field is named by its label and holds 0.00",
        [(f.name, text_of(f)) for f in fields], [("Le Montant Imposabl :", "0.00")])
+
+
+def runs(node):
+    """The attribute run at the first and the last character: a screen reader
+    builds the line it speaks from them."""
+    text = node.queryText()
+    last = text.characterCount - 1
+    return [tuple(text.getAttributeRun(offset, False)[1:]) for offset in (0, last)]
+
+
+expect("one attribute run covers the field's whole text", [runs(f) for f in fields], [[(0, 4), (0, 4)]])
+expect("and each label's", {n.name: runs(n) for n in by_role(form, "label")},
+       {name: [(0, len(name)), (0, len(name))] for name in labels})
 buttons = {b.name: b for b in by_role(form, "push button")}
 expect("the buttons are named by their captions", sorted(buttons), ["A propos", "Calcul", "Effacer", "Fermer"])
 described = [n for n in walk(form) if n.description]
@@ -134,11 +147,20 @@ result = [n for n in by_role(form, "label") if n.name == "0.00"][0]
 announced = []
 pyatspi.Registry.registerEventListener(lambda e: announced.append((e.source.name, e.type)),
                                        "object:property-change:accessible-name")
+shown = []
+pyatspi.Registry.registerEventListener(lambda e: shown.append((e.source.getRoleName(), e.source.name, e.detail1)),
+                                       "object:state-changed:showing")
 field.queryEditableText().setTextContents("18000")
 expect("Calcul has a Press action that runs", press(buttons["Calcul"]), True)
 spin(5, lambda: any(name == "600" for name, _ in announced))
 expect("the result's change is announced", ("600", "object:property-change:accessible-name") in announced, True)
 expect("the result reads 600", (result.name, text_of(result)), ("600", "600"))
+spin(5, lambda: ("notification", "600", 1) in shown)
+expect("the result is shown once as a notification, which a screen reader speaks",
+       [s for s in shown if s[0] == "notification"], [("notification", "600", 1)])
+expect("the notification is the result label's, off the screen",
+       [(c.getRoleName(), c.name, c.getState().contains(pyatspi.STATE_SHOWING)) for c in children(result)],
+       [("notification", "600", False)])
 
 # --- the error box ----------------------------------------------------------
 field.queryEditableText().setTextContents("12a")

@@ -441,6 +441,56 @@ private slots:
         QTRY_COMPARE(boxes_.seen.size(), 2);
     }
 
+    // A NUL ends the text for the conversion, but "18000", NUL, "GARBAGE" in
+    // the field is no amount, however it came in; the box shows the NUL as \0.
+    void nulIsNoAmount_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("text");
+        const QString withNul = QStringLiteral("18000") + QChar(0) + QStringLiteral("GARBAGE");
+        QTest::newRow("Ctrl+V") << "ctrl+v" << withNul;
+        QTest::newRow("Paste in the context menu") << "menu" << withNul;
+        QTest::newRow("typed through an input method") << "input method" << withNul;
+        QTest::newRow("a NUL alone, pasted") << "ctrl+v" << QString(QChar(0));
+        QTest::newRow("a NUL after the amount, pasted") << "ctrl+v" << QStringLiteral("18000") + QChar(0);
+    }
+    void nulIsNoAmount() {
+        QFETCH(QString, way);
+        QFETCH(QString, text);
+        Form1->Edit1->SetText(QString());
+        Form1->Label3->SetCaption(QStringLiteral("600"));
+        Form1->Edit1->setFocus(Qt::OtherFocusReason);
+        QGuiApplication::clipboard()->setText(text);
+        if (way == "ctrl+v") {
+            QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
+        } else if (way == "menu") {
+            QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(5, 5), QCursor::pos());
+            QApplication::sendEvent(Form1->Edit1, &menuEvent);
+            QMenu* menu = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* m = qobject_cast<QMenu*>(w); m != nullptr && m->isVisible())
+                    menu = m;
+            QVERIFY(menu != nullptr);
+            for (QAction* action : menu->actions())
+                if (action->text().endsWith(QStringLiteral("\tCtrl+V")))
+                    action->trigger();
+            menu->close();
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(Form1->Edit1, &commit);
+        }
+        QCOMPARE(Form1->Edit1->Text(), text);
+        Press("A-C");
+        QTRY_COMPARE(boxes_.seen.size(), 1);
+        QString shown = text;
+        shown.replace(QChar(0), QStringLiteral("\\0"));
+        QCOMPARE(boxes_.seen.first().text,
+                 QStringLiteral("'\u2068") + shown + QStringLiteral("\u2069' n'est pas une valeur en virgule flottante correcte."));
+        QCOMPARE(Form1->Edit1->Text(), text);
+        QCOMPARE(Form1->Label3->Caption(), QStringLiteral("600"));
+        QTRY_VERIFY(Form1->isActiveWindow());
+    }
+
     // Anything that would make the text longer is refused whole, with a box
     // that says so; the field keeps its text, caret and selection.
     void tooLongIsRefusedWhole_data() {

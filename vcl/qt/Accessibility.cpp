@@ -10,8 +10,11 @@
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace vcl::qt {
 
@@ -24,12 +27,207 @@ QString OwnHint(QWidget* widget) {
     return control != nullptr ? control->Hint() : QString();
 }
 
+// One run of text attributes over the whole text: none of our texts has
+// styled parts. A run of no length at the offset, Qt's answer, makes a screen
+// reader that builds a line from runs (Orca) drop the last character.
+QString WholeRun(int offset, int count, int* startOffset, int* endOffset) {
+    if (offset < 0 || offset > count) {
+        *startOffset = *endOffset = -1;
+        return {};
+    }
+    *startOffset = 0;
+    *endOffset = count;
+    return {};
+}
+
+// What a label's change says to a screen reader. The label's own name change
+// reaches Orca, which speaks a name change only for the object with the focus;
+// a live region is read only in web documents, and Qt 6.4 has no announcement.
+// A notification that shows is spoken wherever it is, and kept in Orca's list
+// of notifications: the label holds one, invisible, that shows its new text.
+class TAccessibleStaticText;
+class TAccessibleAnnouncement : public QAccessibleInterface {
+public:
+    explicit TAccessibleAnnouncement(TAccessibleStaticText* label);
+    // Qt's cache deletes its interfaces in any order at exit: whichever of
+    // the two goes first tells the other.
+    ~TAccessibleAnnouncement() override;
+    void Orphan() { label_ = nullptr; }
+
+    bool isValid() const override;
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text which) const override { return which == QAccessible::Name ? text_ : QString(); }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invisible = true; // never on the screen: the label is
+        return state;
+    }
+
+    void SetText(const QString& text) { text_ = text; }
+
+private:
+    TAccessibleStaticText* label_;
+    QString text_;
+};
+
+// The field, as Qt presents a line edit, with one attribute run over its
+// whole text (Qt's own interface for it cannot be reached to change that).
+class TAccessibleEdit : public QAccessibleWidget,
+                        public QAccessibleTextInterface,
+                        public QAccessibleEditableTextInterface {
+public:
+    explicit TAccessibleEdit(TEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {
+        addControllingSignal(QStringLiteral("textChanged(const QString&)"));
+        addControllingSignal(QStringLiteral("returnPressed()"));
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text which) const override {
+        if (which == QAccessible::Value && Edit()->echoMode() == QLineEdit::Normal && !Edit()->text().isEmpty())
+            return Edit()->text();
+        QString text = QAccessibleWidget::text(which);
+        if (text.isEmpty() && which == QAccessible::Description)
+            text = Edit()->placeholderText();
+        return text;
+    }
+    void setText(QAccessible::Text which, const QString& text) override {
+        if (which == QAccessible::Value)
+            SetWhole(text);
+        else
+            QAccessibleWidget::setText(which, text);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (Edit()->isReadOnly())
+            state.readOnly = true;
+        else
+            state.editable = true;
+        state.passwordEdit = Edit()->echoMode() != QLineEdit::Normal;
+        state.selectableText = true;
+        return state;
+    }
+
+    // Text
+    QString text(int startOffset, int endOffset) const override {
+        if (startOffset > endOffset || Edit()->echoMode() != QLineEdit::Normal)
+            return {};
+        return Edit()->text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(Edit()->text().size()); }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        return WholeRun(offset, characterCount(), startOffset, endOffset);
+    }
+    int cursorPosition() const override { return Edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { Edit()->setCursorPosition(position); }
+    int selectionCount() const override { return Edit()->hasSelectedText() ? 1 : 0; }
+    void selection(int index, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+        if (index != 0 || !Edit()->hasSelectedText())
+            return;
+        *startOffset = Edit()->selectionStart();
+        *endOffset = Edit()->selectionEnd();
+    }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int index) override {
+        if (index == 0)
+            Edit()->deselect();
+    }
+    void setSelection(int index, int startOffset, int endOffset) override {
+        if (index == 0)
+            Edit()->setSelection(startOffset, endOffset - startOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+        if (!Readable(start, end))
+            return {};
+        return QAccessibleTextInterface::textBeforeOffset(offset == -2 ? cursorPosition() : offset, type, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+        if (!Readable(start, end))
+            return {};
+        return QAccessibleTextInterface::textAfterOffset(offset == -2 ? cursorPosition() : offset, type, start, end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+        if (!Readable(start, end))
+            return {};
+        return QAccessibleTextInterface::textAtOffset(offset == -2 ? cursorPosition() : offset, type, start, end);
+    }
+    // Where the character is drawn, from the field's own answer to "which
+    // caret position is nearest this point": its left edge is where that
+    // answer passes from offset to offset + 1, half a character before.
+    QRect characterRect(int offset) const override {
+        const QString ch = text(offset, offset + 1);
+        if (ch.isEmpty())
+            return {};
+        const QFontMetrics metrics(Edit()->font());
+        const int width = metrics.horizontalAdvance(ch);
+        const QRect inside = Edit()->contentsRect();
+        const int y = inside.center().y();
+        int low = inside.left(), high = inside.right() + 1; // first x past the middle of ch
+        if (Edit()->cursorPositionAt(QPoint(high - 1, y)) <= offset)
+            return {}; // scrolled out on the right
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            if (Edit()->cursorPositionAt(QPoint(middle, y)) > offset)
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        const QRect local(low - width / 2, y - metrics.height() / 2, width, metrics.height());
+        if (local.right() < inside.left())
+            return {}; // scrolled out on the left
+        return QRect(Edit()->mapToGlobal(local.topLeft()), local.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return Edit()->cursorPositionAt(Edit()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override {
+        Edit()->setCursorPosition(endIndex);
+        Edit()->setCursorPosition(startIndex);
+    }
+
+    // Editable text: each change goes through the field as a whole text.
+    void deleteText(int startOffset, int endOffset) override {
+        SetWhole(Edit()->text().remove(startOffset, endOffset - startOffset));
+    }
+    void insertText(int offset, const QString& text) override { SetWhole(Edit()->text().insert(offset, text)); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override {
+        SetWhole(Edit()->text().replace(startOffset, endOffset - startOffset, text));
+    }
+
+private:
+    TEdit* Edit() const { return static_cast<TEdit*>(widget()); }
+    bool Readable(int* start, int* end) const {
+        if (Edit()->echoMode() == QLineEdit::Normal)
+            return true;
+        *start = *end = -1;
+        return false;
+    }
+    void SetWhole(const QString& text) { Edit()->SetText(text); }
+};
+
 // One line that is read, not edited: a label's text or a band's caption.
 // Qt's labels give a name only; with the text interface a screen reader can
 // also read them by word and by character, as it reads the field.
 class TAccessibleStaticText : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     TAccessibleStaticText(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+    ~TAccessibleStaticText() override;
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface)
@@ -86,11 +284,21 @@ public:
     void setCursorPosition(int) override {}
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int* startOffset, int* endOffset) const override {
-        *startOffset = *endOffset = offset;
-        return {};
+        return WholeRun(offset, characterCount(), startOffset, endOffset);
     }
 
+    int childCount() const override { return announcement_ != nullptr ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override { return index == 0 ? announcement_ : nullptr; }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && child == announcement_ ? 0 : -1;
+    }
+
+    // The label's new text, told as a notification of its own.
+    void Announce(const QString& text);
+    void ForgetAnnouncement() { announcement_ = nullptr; }
+
 private:
+    TAccessibleAnnouncement* announcement_ = nullptr;
     bool Centred() const { return qobject_cast<const TPanel*>(widget()) != nullptr; }
     QString Content() const {
         if (const auto* panel = qobject_cast<const TPanel*>(widget()))
@@ -98,6 +306,74 @@ private:
         if (const auto* label = qobject_cast<const QLabel*>(widget()))
             return label->text();
         return {};
+    }
+};
+
+TAccessibleAnnouncement::TAccessibleAnnouncement(TAccessibleStaticText* label) : label_(label) {}
+TAccessibleAnnouncement::~TAccessibleAnnouncement() {
+    if (label_ != nullptr)
+        label_->ForgetAnnouncement();
+}
+bool TAccessibleAnnouncement::isValid() const { return label_ != nullptr && label_->isValid(); }
+QWindow* TAccessibleAnnouncement::window() const { return label_ != nullptr ? label_->window() : nullptr; }
+QAccessibleInterface* TAccessibleAnnouncement::parent() const { return label_; }
+
+void TAccessibleStaticText::Announce(const QString& text) {
+    if (announcement_ == nullptr) {
+        announcement_ = new TAccessibleAnnouncement(this);
+        QAccessible::registerAccessibleInterface(announcement_);
+    }
+    announcement_->SetText(text);
+    QAccessibleEvent shown(announcement_, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
+TAccessibleStaticText::~TAccessibleStaticText() {
+    if (announcement_ != nullptr) {
+        announcement_->Orphan();
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(announcement_));
+    }
+}
+
+// Every event goes on to the platform as before; a label of ours whose text
+// changes while it is on the screen (the result) also announces its new text.
+void OnUpdate(QAccessibleEvent* event) {
+    QAccessible::installUpdateHandler(nullptr); // to reach the platform's own
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(&OnUpdate);
+    if (event->type() != QAccessible::NameChanged)
+        return;
+    auto* label = qobject_cast<TLabel*>(event->object());
+    if (label == nullptr || !label->isVisible() || label->text().isEmpty())
+        return;
+    if (auto* text = dynamic_cast<TAccessibleStaticText*>(QAccessible::queryAccessibleInterface(label)))
+        text->Announce(label->text());
+}
+
+// While a screen reader listens to the keyboard, Qt's bridge holds each key
+// until the screen reader has seen it, but a shortcut (Alt+C) is dispatched
+// at once, ahead of them: "30000,01" then Alt+C typed quickly computed on
+// "30000,0". So, with the bridge on, an accelerator is taken as an ordinary
+// key: it waits its turn behind the held keys, and the form clicks its button
+// when it arrives (TForm::keyPressEvent).
+class TKeysInOrder : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride || !QAccessible::isActive() || !target->isWidgetType())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers();
+        const QString text = key->text();
+        if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier) || text.size() != 1 || !text[0].isPrint())
+            return false;
+        const auto* form = qobject_cast<const TForm*>(static_cast<QWidget*>(target)->window());
+        if (form == nullptr || form->FindAccelerator(text[0]) == nullptr)
+            return false;
+        event->accept();
+        return true;
     }
 };
 
@@ -167,6 +443,8 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
     auto* widget = static_cast<QWidget*>(object);
     if (qobject_cast<TForm*>(widget) != nullptr && widget->isWindow())
         return new QAccessibleWidget(widget, QAccessible::Window); // a frame, named by its caption
+    if (auto* edit = qobject_cast<TEdit*>(widget))
+        return new TAccessibleEdit(edit);
     if (qobject_cast<TLabel*>(widget) != nullptr)
         return new TAccessibleStaticText(widget, QAccessible::StaticText);
     if (auto* panel = qobject_cast<TPanel*>(widget))
@@ -179,6 +457,10 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
 
 } // namespace
 
-void InstallAccessibility() { QAccessible::installFactory(&Factory); }
+void InstallAccessibility() {
+    QAccessible::installFactory(&Factory);
+    QAccessible::installUpdateHandler(&OnUpdate);
+    QCoreApplication::instance()->installEventFilter(new TKeysInOrder(QCoreApplication::instance()));
+}
 
 } // namespace vcl::qt

@@ -2,7 +2,9 @@
 // What a screen reader is told about our controls: the main window as a frame
 // named by its caption, labels and band captions as text to read, a band's
 // hint as its description, the error box as an alert; the application's
-// 1x1 taskbar window is left out of the tree.
+// 1x1 taskbar window is left out of the tree. A label whose text changes on
+// the screen (the result) announces its new text as a notification; texts
+// read as whole runs, so that a screen reader reads them to the end.
 
 namespace vcl::qt {
 

@@ -9,6 +9,7 @@
 #include "vcl/qt/ApplicationPrivate.h"
 #include "vcl/qt/Controls.h"
 #include "vcl/qt/Platform.h"
+#include "vcl/qt/QtTranslations.h"
 #include "vcl/qt/SystemSignals.h"
 
 #include <QApplication>
@@ -97,6 +98,7 @@ void TApplication::StartUp(int& argc, char** argv) {
     }
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntry));
     InstallAccessibility();
+    LoadQtTranslations();
     // The class part of WM_CLASS; the title bar stays the form's own caption.
     QCoreApplication::setApplicationName(title);
     QGuiApplication::setQuitOnLastWindowClosed(false);
