@@ -1,7 +1,7 @@
 // TApplication's platform half on Windows: start-up, the application's own
-// window (title, MAINICON, taskbar button, owner of the main window and of
-// the error box), the main loop, the error and fatal boxes, the settings
-// change broadcast, the exit.
+// window (title, MAINICON, taskbar button, owner of the main window), the
+// main loop, the error and fatal boxes, the settings change broadcast, the
+// exit.
 #include "vcl/win32/Win32.h"
 
 #include <cstdlib>

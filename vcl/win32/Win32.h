@@ -38,7 +38,8 @@ HFONT FontHandle(const core::TFont& font);
 core::TControl* ControlOf(HWND hwnd);
 HWND HandleOf(const core::TControl* control);
 
-// The application's own window: owner of the main window and of the error box.
+// The application's own window: owner of the main window, and of the error
+// box when the main window is not shown.
 HWND OwnerWindow();
 HWND CreateOwnerWindow(const std::string& title);
 
