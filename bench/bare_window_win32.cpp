@@ -1,15 +1,20 @@
 // A minimal Win32 window with the same controls as irg2008.exe, written
 // straight on the Windows API with no framework: four bands, three STATIC
 // labels, an EDIT and four BUTTONs, at the stored places. It logs the
-// moment of its first WM_PAINT as irg2008.exe does (milliseconds since the
-// process started, appended to the file named by IRG2008_PAINT_LOG), then
-// goes on until closed. bench/wine-startup.sh compares the two.
+// moment of its first WM_PAINT with irg2008.exe's own function (PaintLog.h,
+// so that both are measured alike), then goes on until closed.
+// bench/wine-startup.sh compares the two.
+//
+// With the argument "owner" it first makes what irg2008.exe has and a plain
+// Win32 program has not: a zero-size window that owns the form and stands
+// for the program on the taskbar. The bench times it both ways, so that the
+// cost of that window is seen apart.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
 
-#include <cstdio>
+#include "vcl/win32/PaintLog.h" // the measurement only: the window itself uses no code of ours
 
 namespace {
 
@@ -19,20 +24,7 @@ void LogFirstPaint() {
     if (painted)
         return;
     painted = true;
-    wchar_t path[MAX_PATH];
-    if (GetEnvironmentVariableW(L"IRG2008_PAINT_LOG", path, MAX_PATH) == 0)
-        return;
-    FILETIME creation, exit, kernel, user, now;
-    GetSystemTimePreciseAsFileTime(&now);
-    GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user);
-    auto ticks = [](const FILETIME& t) { return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
-    // Wall time since the process was created, and the CPU time it used.
-    const double ms = static_cast<double>(ticks(now) - ticks(creation)) / 10000.0;
-    const double cpu = static_cast<double>(ticks(kernel) + ticks(user)) / 10000.0;
-    if (FILE* f = _wfopen(path, L"a")) {
-        std::fprintf(f, "%.3f %.3f\n", ms, cpu);
-        std::fclose(f);
-    }
+    vcl::win32::WritePaintLog();
 }
 
 LRESULT CALLBACK Band(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -69,7 +61,7 @@ LRESULT CALLBACK Main(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 } // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR args, int show) {
     WNDCLASSW wc{};
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -79,10 +71,19 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     wc.lpfnWndProc = &Band;
     wc.lpszClassName = L"BareBand";
     RegisterClassW(&wc);
+    HWND owner = nullptr;
+    if (args != nullptr && lstrcmpA(args, "owner") == 0) {
+        wc.lpfnWndProc = &DefWindowProcW;
+        wc.lpszClassName = L"BareOwner";
+        RegisterClassW(&wc);
+        owner = CreateWindowExW(0, L"BareOwner", L"bare", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                                GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
+                                nullptr, instance, nullptr);
+    }
     RECT r{0, 0, 273, 192};
     AdjustWindowRectEx(&r, WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_DLGMODALFRAME);
     HWND form = CreateWindowExW(WS_EX_DLGMODALFRAME, L"BareForm", L"Form1", WS_POPUP | WS_CAPTION | WS_SYSMENU, 192,
-                                124, r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance, nullptr);
+                                124, r.right - r.left, r.bottom - r.top, owner, nullptr, instance, nullptr);
     HFONT bold13 = CreateFontW(-13, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Sans Serif");
     HFONT bold16 = CreateFontW(-16, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Sans Serif");
     auto child = [&](const wchar_t* cls, const wchar_t* text, DWORD style, DWORD ex, int x, int y, int w, int h,
@@ -105,6 +106,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     child(L"BUTTON", L"Effacer", WS_TABSTOP, 0, 4, 6, 83, 24, band5, bold13);
     child(L"BUTTON", L"Fermer", WS_TABSTOP, 0, 88, 6, 92, 24, band5, bold13);
     child(L"BUTTON", L"A propos", WS_TABSTOP, 0, 181, 6, 88, 24, band5, bold13);
+    if (owner != nullptr)
+        ShowWindow(owner, SW_SHOWNOACTIVATE);
     ShowWindow(form, show);
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

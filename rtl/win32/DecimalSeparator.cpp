@@ -1,7 +1,8 @@
 // The separator from Windows' regional settings: LOCALE_SDECIMAL of the
 // thread's locale, read into a buffer of two characters. A setting that does
 // not fit (more than one character), an empty one, or one that is not a
-// usable byte leaves the full stop.
+// usable byte (the Arabic decimal separator U+066B, for one) leaves the
+// full stop, as a radix character of more than one byte does on POSIX.
 //
 // Wine does not carry a change of the regional settings to a running
 // program (its locale values stay those of the program's start), so the
@@ -16,6 +17,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <iterator>
 
 namespace rtl {
 
@@ -30,17 +32,21 @@ int ReadSetting(wchar_t (&buffer)[2]) {
     FILE* f = _wfopen(path, L"rb");
     if (f == nullptr)
         return 0;
-    char text[4] = {0, 0, 0, 0};
-    const std::size_t got = std::fread(text, 1, 3, f);
+    // The file holds the setting in UTF-8, as a person would type it.
+    char text[16] = {};
+    std::size_t length = std::fread(text, 1, sizeof text, f);
     std::fclose(f);
-    std::size_t length = got;
     while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r'))
         --length;
-    if (length > 1)
+    wchar_t wide[16] = {};
+    const int chars = length == 0 ? 0
+                                  : MultiByteToWideChar(CP_UTF8, 0, text, static_cast<int>(length), wide,
+                                                        static_cast<int>(std::size(wide)));
+    if (chars > 1 || (length > 0 && chars == 0))
         return 0; // does not fit, as GetLocaleInfo fails then
-    buffer[0] = length == 1 ? static_cast<wchar_t>(static_cast<unsigned char>(text[0])) : L'\0';
+    buffer[0] = chars == 1 ? wide[0] : L'\0';
     buffer[1] = L'\0';
-    return static_cast<int>(length) + 1;
+    return chars + 1;
 }
 
 } // namespace

@@ -266,6 +266,56 @@ TEST_F(CoreTest, AWideLabelWidensTheWindowAndItComesBack) {
     EXPECT_EQ(form.Panel1->Width(), 200);
 }
 
+TEST(WorkArea, AGrownWindowMovesBackInsideAsLittleAsNeeded) {
+    const TRect work{0, 0, 1024, 738}; // a taskbar of 30 at the bottom
+    struct Row {
+        const char* name;
+        TRect bounds;
+        TRect placed;
+    };
+    const Row rows[] = {
+        {"inside: stays", {100, 100, 400, 330}, {100, 100, 400, 330}},
+        {"touching the right edge: stays", {724, 100, 1024, 330}, {724, 100, 1024, 330}},
+        {"grown past the right edge: left by the excess", {800, 100, 1100, 330}, {724, 100, 1024, 330}},
+        {"wider than the work area: its left edge on the work area's", {300, 100, 1400, 330}, {0, 100, 1100, 330}},
+        {"below the taskbar: up", {100, 600, 400, 830}, {100, 508, 400, 738}},
+        {"past the left edge: right to it", {-50, 100, 250, 330}, {0, 100, 300, 330}},
+        {"past both edges", {900, 700, 1200, 900}, {724, 538, 1024, 738}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(KeepInWorkArea(r.bounds, work), r.placed);
+    }
+    // A second monitor to the right: its own work area.
+    EXPECT_EQ(KeepInWorkArea({1900, 10, 2100, 200}, {1024, 0, 2048, 768}), (TRect{1848, 10, 2048, 200}));
+    // No work area known: nothing moves.
+    EXPECT_EQ(KeepInWorkArea({900, 10, 1200, 200}, {}), (TRect{900, 10, 1200, 200}));
+}
+
+TEST(HighContrast, ThePlainColoursGiveWayToTheSystems) {
+    struct Row {
+        const char* name;
+        TColor text, background;
+        TColor normalText, normalBackground; // as they stand
+        TColor contrastText, contrastBackground;
+    };
+    const Row rows[] = {
+        {"red label on a white band", clRed, clNone, clRed, clNone, clBtnText, clBtnFace},
+        {"red text in a field", clRed, clWindow, clRed, clWindow, clWindowText, clWindow},
+        {"system text on the face", clWindowText, clBtnFace, clWindowText, clBtnFace, clWindowText, clBtnFace},
+        {"red on the selection", clRed, clHighlight, clRed, clHighlight, clHighlightText, clHighlight},
+        {"red on a hint", clRed, clInfoBk, clRed, clInfoBk, clInfoText, clInfoBk},
+        {"black on white", clBlack, clWhite, clBlack, clWhite, clBtnText, clBtnFace},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(ContrastText(r.text, r.background, false), r.normalText);
+        EXPECT_EQ(ContrastBackground(r.background, false), r.normalBackground);
+        EXPECT_EQ(ContrastText(r.text, r.background, true), r.contrastText);
+        EXPECT_EQ(ContrastBackground(r.background, true), r.contrastBackground);
+    }
+}
+
 TEST_F(CoreTest, ScaledByTheMeasuredTextHeight) {
     const std::string text = Replaced(Definition(), "  Font.Name = 'MS Sans Serif'\n",
                                       "  Font.Name = 'MS Sans Serif'\n  PixelsPerInch = 96\n  TextHeight = 13\n");
@@ -364,6 +414,27 @@ TEST(ApplicationTexts, ALongBoxTextKeepsItsEnds) {
     EXPECT_EQ(shown.substr(shown.size() - 300), text.substr(text.size() - 300));
     EXPECT_NE(shown.find("\xE2\x80\xA6"), std::string::npos);
     EXPECT_EQ(TApplication::ErrorBoxText("court"), "court");
+}
+
+TEST(ApplicationTexts, LongRunsGetABreakAfterEveryFourCharacters) {
+    struct Row {
+        const char* text;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"1234", "1234"},
+        {"12345", "1234|5"},
+        {"123456789", "1234|5678|9"},
+        {"12 345 6789", "12 345 6789"},         // blanks end a run
+        {"1234\n5678\t9999", "1234\n5678\t9999"}, // as do line ends and tabs
+        {"\xC3\xA0\xC3\xA0\xC3\xA0\xC3\xA0\xC3\xA0", "\xC3\xA0\xC3\xA0\xC3\xA0\xC3\xA0|\xC3\xA0"}, // characters, not bytes
+        {"'12345' n'est", "'123|45' n'es|t"},
+        {"", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        EXPECT_EQ(TApplication::BreakLongRuns(r.text, 4, "|"), r.shown);
+    }
 }
 
 } // namespace

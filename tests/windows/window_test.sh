@@ -40,7 +40,7 @@ tool() {
   for try in 1 2 3; do
     out=$(wine "$tmp/wintool.exe" "$@" 2>/dev/null); rc=$?
     case $1 in
-      hint|box|focus|state|rect|client) [ -n "$out" ] && [ "$rc" -le 1 ] && break ;;
+      hint|box|box-rect|box-owner|focus|state|rect|client|workarea|syscolor) [ -n "$out" ] && [ "$rc" -le 1 ] && break ;;
       text) [ "$rc" -le 1 ] && break ;;
       *) break ;;
     esac
@@ -168,6 +168,7 @@ if wait_box; then
   IFS=$'\t' read -r caption message < <(tool box)
   expect "the error box's caption is the title" "$caption" Irg2008
   expect "its text is the message with a full stop" "$message" "'12a' n'est pas une valeur en virgule flottante correcte."
+  expect "the box is the main window's, with no minimise or maximise button" "$(tool box-owner)" "Form1 none"
   expect "the field keeps 12a" "$(text Edit1)" 12a
   expect "the result keeps its text" "$(text Label3)" 2500.0001
   keys Return
@@ -179,6 +180,13 @@ if wait_box; then
 else
   fail "no error box for 12a"
 fi
+
+# --- a NUL on the clipboard: a text of Windows ends at its first NUL ----------------------
+click_on Edit1
+keys End shift+Home
+tool paste-nul Edit1 >/dev/null
+poll 5 eval '[ "$(text Edit1)" = 12 ]'
+expect "a paste of 12, NUL, 3 puts 12 in the field (no NUL reaches it)" "$(text Edit1)" 12
 
 # --- the field's limit: a paste past 10000 characters is refused whole ------------------
 click_on Edit1
@@ -196,6 +204,49 @@ tool paste Edit1 10000 >/dev/null
 poll 5 eval '[ "$(text Edit1 | wc -c)" -gt 10000 ]' && pass "a paste of exactly 10000 characters is taken" ||
   { fail "a paste of 10000 characters was refused"; keys Return; }
 
+# --- a long unbroken text in the error box: in lines, inside the screen ----------------------
+tool select Edit1
+tool paste Edit1 9999 >/dev/null
+poll 5 eval '[ "$(text Edit1 | wc -c)" -gt 9999 ]'
+keys End
+typed a
+keys alt+c
+if wait_box; then
+  read -r bx by bw bh wx wy ww wh < <(tool box-rect)
+  [ "$bx" -ge "$wx" ] && [ "$by" -ge "$wy" ] && [ $((bx + bw)) -le $((wx + ww)) ] && [ $((by + bh)) -le $((wy + wh)) ] &&
+    pass "9999 digits and a letter: the box is inside the work area (${bw}x$bh)" ||
+    fail "the box ($bx $by $bw $bh) leaves the work area ($wx $wy $ww $wh)"
+  IFS=$'\t' read -r _ message < <(tool box)
+  # The tool shows each line end as "?".
+  printf '%s' "$message" | grep -qE '[^ ?]{41}' && fail "a line of the box is longer than 40 characters" ||
+    pass "no line of the box runs past 40 characters without a blank"
+  joined=${message//\?/}
+  case "$joined" in
+  "'123456789123"*"…"*"6789a' n'est pas une valeur en virgule flottante correcte.")
+    pass "the box keeps the text's beginning and end around the ellipsis" ;;
+  *) fail "the long box reads: ${joined:0:80}...${joined: -80}" ;;
+  esac
+  keys Return
+  poll 5 eval '[ "$(tool box)" = none ]'
+else
+  fail "no error box for 9999 digits and a letter"
+fi
+
+# at_right_edge LABEL: the window moved against the right edge of its
+# monitor's work area, then the widest result: the grown window stays inside.
+at_right_edge() {
+  local x y w h wx wy ww wh
+  read -r x y w h < <(tool rect Form1)
+  read -r wx wy ww wh < <(tool workarea)
+  tool move $((wx + ww - w)) "$y"
+  calc 922337203685477.5807
+  read -r x y w2 h < <(tool rect Form1)
+  [ "$w2" -gt "$w" ] && [ "$x" -ge "$wx" ] && [ $((x + w2)) -le $((wx + ww)) ] &&
+    pass "$1: at the right edge the widened window ($w2 wide) stays inside the work area" ||
+    fail "$1: widened window at $x, $w2 wide (was $w), work area $wx..$((wx + ww))"
+  click_on BitBtn2
+}
+
 # --- the widest result: the window widens ------------------------------------------------
 calc 922337203685477.5807
 expect "the widest result" "$(text Label3)" 276701161099143.2812
@@ -206,6 +257,7 @@ read -r cx _ cw _ < <(tool client)
 click_on BitBtn2
 read -r _ _ cw _ < <(tool client)
 expect "Effacer brings the window back to 273" "$cw" 273
+at_right_edge 96
 
 # --- the hint ------------------------------------------------------------------------------
 at Edit1
@@ -235,6 +287,30 @@ stopped "Close on the taskbar button"
 start
 expect "asked whether the logon may end, it consents" "$(tool end-session)" "may end"
 stopped "the end of the logon"
+
+# --- colours: the system's own, the red labels, and high contrast -------------------------------
+# colours: the two commonest colours inside Label3 on the screen, the
+# background's first: "RRGGBB RRGGBB" (its band, its text).
+colours() {
+  local x y w h
+  read -r x y w h < <(tool rect Label3)
+  import -window root "$tmp/colours.png"
+  convert "$tmp/colours.png" -crop "${w}x$h+$x+$y" +repage -depth 8 -format %c histogram:info:- |
+    sort -rn | awk 'NR <= 2 { match($0, /#[0-9A-Fa-f]+/); printf "%s%s", (NR > 1 ? " " : ""), tolower(substr($0, RSTART + 1, 6)) }'
+}
+# Wine has no high contrast to switch on: the program's stand-in says it is on.
+while read -r mode on band ink; do
+  start IRG2008_HIGHCONTRAST_STANDIN=$on
+  calc 18000
+  xdotool mousemove 1000 740
+  sleep 0.3
+  expect "$mode: the result band's background and the result's text" "$(colours)" "$band $ink"
+  tool close-form
+  stopped "$mode: Close"
+done <<COLOURS
+default 0 ffffff ff0000
+high-contrast 1 $(tool syscolor 15) $(tool syscolor 18)
+COLOURS
 
 # --- the show command of the start-up information ----------------------------------------------
 winexe=$(winepath -w "$tmp/IRG2008.EXE" 2>/dev/null)
@@ -271,6 +347,7 @@ for ppi in 120 144; do
   convert "$tmp/root.png" -crop "${w}x$h+$cx+$cy" +repage "$shots/windows-dpi$ppi.png"
   calc 18000
   expect "$ppi: 18000 then Alt+C shows 600" "$(text Label3)" 600
+  at_right_edge "$ppi"
   tool close-form
   stopped "$ppi: Close"
 done

@@ -10,6 +10,10 @@
 //   irg_wintool state                form=visible|hidden,normal|minimized|maximized owner=...
 //   irg_wintool box                  the visible message box: CAPTION<TAB>TEXT, or "none"
 //   irg_wintool box-ok               presses its OK button
+//   irg_wintool box-rect             the message box's place on the screen: X Y W H,
+//                                    then the screen's work area: X Y W H
+//   irg_wintool box-owner            who owns the message box (Form1, owner, other) and
+//                                    its caption buttons: "Form1 none", "owner min"...
 //   irg_wintool fatal, fatal-ok      the same for the fatal box "Erreur d'application"
 //   irg_wintool hint                 the shown hint's text, or "none"
 //   irg_wintool close-form           the window menu's Close on Form1 (WM_SYSCOMMAND)
@@ -18,6 +22,9 @@
 //   irg_wintool end-session          the logon ends (WM_QUERYENDSESSION, WM_ENDSESSION)
 //   irg_wintool setting-change       broadcasts WM_SETTINGCHANGE "intl"
 //   irg_wintool paste NAME COUNT     puts COUNT digits on the clipboard, WM_PASTE to NAME
+//   irg_wintool paste-nul NAME       puts "12", a NUL, "3" on the clipboard, WM_PASTE to NAME
+//   irg_wintool move X Y             moves Form1 to X Y (its outer top left corner)
+//   irg_wintool workarea             the work area of Form1's monitor: X Y W H
 //   irg_wintool select NAME          selects the whole text of a field (EM_SETSEL)
 //   irg_wintool syscolor INDEX       GetSysColor as RRGGBB
 //   irg_wintool icon EXE             whether EXE has the icon resource MAINICON
@@ -211,6 +218,58 @@ int Run(int argc, char** argv) {
         const HWND owner = form != nullptr ? GetWindow(form, GW_OWNER) : nullptr;
         Print("form=" + State(form) + " owner=" + State(owner));
         return form != nullptr ? 0 : 1;
+    }
+    if (cmd == "box-owner") {
+        const HWND box = ProgramWindow(L"#32770");
+        if (box == nullptr)
+            return 1;
+        const HWND owner = GetWindow(box, GW_OWNER);
+        const HWND form = Form();
+        const LONG_PTR style = GetWindowLongPtrW(box, GWL_STYLE);
+        const bool min = (style & WS_MINIMIZEBOX) != 0, max = (style & WS_MAXIMIZEBOX) != 0;
+        Print(std::string(owner == form ? "Form1" : owner == GetWindow(form, GW_OWNER) ? "owner" : "other") + " " +
+              (min && max ? "minmax" : min ? "min" : max ? "max" : "none"));
+        return 0;
+    }
+    if (cmd == "move" && argc > 3) {
+        const HWND form = Form();
+        return form != nullptr && SetWindowPos(form, nullptr, std::atoi(argv[2]), std::atoi(argv[3]), 0, 0,
+                                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)
+                   ? 0
+                   : 1;
+    }
+    if (cmd == "workarea") {
+        const HWND form = Form();
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (form == nullptr || !GetMonitorInfoW(MonitorFromWindow(form, MONITOR_DEFAULTTONEAREST), &info))
+            return 1;
+        const RECT& r = info.rcWork;
+        std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+        return 0;
+    }
+    if (cmd == "paste-nul" && argc > 2) {
+        const HWND h = Control(argv[2]);
+        if (h == nullptr || !OpenClipboard(nullptr))
+            return 1;
+        EmptyClipboard();
+        const wchar_t text[] = {L'1', L'2', L'\0', L'3', L'\0'};
+        HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, sizeof text);
+        std::memcpy(GlobalLock(data), text, sizeof text);
+        GlobalUnlock(data);
+        SetClipboardData(CF_UNICODETEXT, data);
+        CloseClipboard();
+        PostMessageW(h, WM_PASTE, 0, 0);
+        return 0;
+    }
+    if (cmd == "box-rect") {
+        const HWND box = ProgramWindow(L"#32770");
+        RECT r, work;
+        if (box == nullptr || !GetWindowRect(box, &r) || !SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0))
+            return 1;
+        std::printf("%ld %ld %ld %ld %ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top, work.left,
+                    work.top, work.right - work.left, work.bottom - work.top);
+        return 0;
     }
     if (cmd == "box" || cmd == "box-ok" || cmd == "fatal" || cmd == "fatal-ok") {
         const bool fatal = cmd.rfind("fatal", 0) == 0;

@@ -144,6 +144,23 @@ TApplication::TErrorDescription TApplication::DescribeError(std::exception_ptr e
     return d;
 }
 
+std::string TApplication::BreakLongRuns(const std::string& text, std::size_t longestRun, std::string_view mark) {
+    std::string out;
+    out.reserve(text.size() + text.size() / (longestRun > 0 ? longestRun : 1) * mark.size());
+    std::size_t run = 0;
+    for (const char c : text) {
+        const bool continuation = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') {
+            run = 0;
+        } else if (!continuation && ++run > longestRun && longestRun > 0) {
+            out += mark; // before a character's first byte, never inside it
+            run = 1;
+        }
+        out += c;
+    }
+    return out;
+}
+
 std::string TApplication::FatalText(const std::string& className, const std::string& module,
                                     unsigned long long offset, std::string message) {
     // Not WithFullStop: this box stops every message that lacks one.

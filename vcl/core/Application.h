@@ -74,6 +74,11 @@ public:
     // What the error box shows for a box text: a very long text keeps its
     // beginning and its end (300 characters each) around an ellipsis.
     static std::string ErrorBoxText(const std::string& text);
+    // A box text with `mark` put after every `longestRun` characters that no
+    // blank interrupts, so that a box that breaks lines only at blanks and
+    // line ends never grows wider than such a run (on Windows "\n"; a
+    // zero-width space where the toolkit breaks at it).
+    static std::string BreakLongRuns(const std::string& text, std::size_t longestRun, std::string_view mark);
     // The fatal box's text: "Exception CLASS dans le module MODULE à OFFSET."
     // and the message on the next line, stopped by a full stop unless it
     // ends in one; cut at 1023 characters.

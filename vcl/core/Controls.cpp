@@ -278,4 +278,35 @@ std::string FindHintText(const TControl* control) {
 int ScreenPixelsPerInch() { return screenPpiOverride > 0 ? screenPpiOverride : Backend().ScreenPixelsPerInch(); }
 void SetScreenPixelsPerInch(int ppi) { screenPpiOverride = ppi; }
 
+TRect KeepInWorkArea(const TRect& bounds, const TRect& workArea) {
+    if (workArea.Empty())
+        return bounds;
+    const auto shift = [](int low, int high, int areaLow, int areaHigh) {
+        int by = 0;
+        if (high > areaHigh)
+            by = areaHigh - high; // back inside on the far side
+        if (low + by < areaLow)
+            by = areaLow - low; // but the near edge wins
+        return by;
+    };
+    const int dx = shift(bounds.left, bounds.right, workArea.left, workArea.right);
+    const int dy = shift(bounds.top, bounds.bottom, workArea.top, workArea.bottom);
+    return {bounds.left + dx, bounds.top + dy, bounds.right + dx, bounds.bottom + dy};
+}
+
+TColor ContrastBackground(TColor background, bool highContrast) {
+    return highContrast && !IsSystemColor(background) ? clBtnFace : background;
+}
+
+TColor ContrastText(TColor text, TColor background, bool highContrast) {
+    if (!highContrast || IsSystemColor(text))
+        return text;
+    switch (ContrastBackground(background, true)) {
+    case clWindow: return clWindowText;
+    case clHighlight: return clHighlightText;
+    case clInfoBk: return clInfoText;
+    default: return clBtnText;
+    }
+}
+
 } // namespace vcl::core

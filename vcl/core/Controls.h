@@ -108,6 +108,23 @@ struct TSize {
     int height = 0;
 };
 
+// A rectangle on the screen; right and bottom lie just outside it.
+struct TRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool Empty() const { return right <= left || bottom <= top; }
+    bool operator==(const TRect&) const = default;
+};
+
+// Where a window with `bounds` goes so that all of it lies inside the work
+// area of its monitor (the screen less the taskbar): moved left, or up, as
+// little as needed, never past the work area's left or top edge (a window
+// wider than the work area keeps its title bar and its start on screen).
+// An empty work area (none known) leaves the window where it is.
+TRect KeepInWorkArea(const TRect& bounds, const TRect& workArea);
+
 // The platform's side of one control: made by the backend when the form's
 // windows are created, told of every change afterwards. Everything it shows
 // it reads back from its control.
@@ -244,6 +261,15 @@ constexpr int kHintPause = 500;
 constexpr int kHintHidePause = 2500;
 constexpr int kCursorHeight = 20;
 
+// High contrast: the system's colours in place of the form's own. A plain
+// background (clNone's white included) gives way to clBtnFace; a plain text
+// colour to the system's text colour for the background it stands on after
+// that (clWindowText on clWindow, clHighlightText on clHighlight, clInfoText
+// on clInfoBk, clBtnText elsewhere). System colours stay, as they follow the
+// system already; outside high contrast every colour stays.
+TColor ContrastBackground(TColor background, bool highContrast);
+TColor ContrastText(TColor text, TColor background, bool highContrast);
+
 // What a platform gives the component model. One backend is linked into a
 // program; it defines Backend().
 class TBackend {
@@ -263,6 +289,10 @@ public:
     // An event's error ends what the mouse was doing: a control that holds
     // the pointer lets it go, whether a box follows or not (EAbort).
     virtual void CancelMouseCapture() {}
+
+    // The work area of the monitor a form is on, for KeepInWorkArea; empty
+    // where the platform does not say (the window is then not moved).
+    virtual TRect WorkAreaOf(const TControl& /*form*/) { return {}; }
 };
 TBackend& Backend();
 

@@ -1,7 +1,7 @@
 // TApplication's platform half on Windows: start-up, the application's own
-// window (title, MAINICON, taskbar button, owner of the main window and of
-// the error box), the main loop, the error and fatal boxes, the settings
-// change broadcast, the exit.
+// window (title, MAINICON, taskbar button, owner of the main window), the
+// main loop, the error and fatal boxes, the settings change broadcast, the
+// exit.
 #include "vcl/win32/Win32.h"
 
 #include <cstdlib>
@@ -101,6 +101,12 @@ LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
+
+// The message box breaks lines only at blanks and line ends: a long run of
+// digits would make it wider than the screen. A line end after every 40
+// characters of a run keeps it readable (a zero-width space, as on Linux,
+// shows as a box where the message font has no glyph for it, as under Wine).
+std::string BoxLines(const std::string& text) { return vcl::core::TApplication::BreakLongRuns(text, 40, "\n"); }
 
 } // namespace
 
@@ -227,7 +233,12 @@ void TApplication::ShowErrorBox(const std::string& text) {
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&disabled));
-    MessageBoxW(g_ownerWindow, Wide(text).c_str(), Wide(title_).c_str(), MB_OK | MB_ICONERROR);
+    // Owned by the main window while it is shown, so that the box comes up
+    // on the main window's monitor and in front of it; the owner window, at
+    // the middle of the first screen, only when no window of ours is shown.
+    const HWND form = MainFormHandle();
+    const HWND boxOwner = form != nullptr && IsWindowVisible(form) ? form : g_ownerWindow;
+    MessageBoxW(boxOwner, Wide(BoxLines(text)).c_str(), Wide(title_).c_str(), MB_OK | MB_ICONERROR);
     for (HWND hwnd : disabled)
         EnableWindow(hwnd, TRUE);
     // The window that was active before the box is active again.
@@ -286,7 +297,8 @@ void TApplication::FatalHandler() {
                                               reinterpret_cast<std::uintptr_t>(module))
             : 0;
     const std::string text = FatalText(described.className, Utf8(file), offset, described.message);
-    MessageBoxW(nullptr, Wide(text).c_str(), Wide(kFatalCaption).c_str(), MB_TASKMODAL | MB_ICONERROR | MB_OK);
+    MessageBoxW(nullptr, Wide(BoxLines(text)).c_str(), Wide(kFatalCaption).c_str(),
+                MB_TASKMODAL | MB_ICONERROR | MB_OK);
     g_exitCode = 1;
     Exit();
 }

@@ -7,6 +7,7 @@
 // receives its children's WM_COMMAND, WM_DRAWITEM and WM_CTLCOLOR* and hands
 // them to the control.
 #include "vcl/win32/Win32.h"
+#include "vcl/win32/PaintLog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -60,6 +61,38 @@ HBRUSH Brush(TColor color) {
     if (it == brushes.end())
         it = brushes.emplace(rgb, CreateSolidBrush(rgb)).first;
     return it->second;
+}
+
+namespace {
+int g_highContrast = -1; // not read yet
+} // namespace
+
+bool HighContrast() {
+    if (g_highContrast < 0) {
+        // Wine has no high contrast to switch on: its tests name a stand-in.
+        wchar_t standin[8];
+        if (GetEnvironmentVariableW(L"IRG2008_HIGHCONTRAST_STANDIN", standin, 8) > 0) {
+            g_highContrast = standin[0] == L'1' ? 1 : 0;
+        } else {
+            HIGHCONTRASTW hc{};
+            hc.cbSize = sizeof hc;
+            g_highContrast =
+                SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof hc, &hc, 0) && (hc.dwFlags & HCF_HIGHCONTRASTON) != 0
+                    ? 1
+                    : 0;
+        }
+    }
+    return g_highContrast == 1;
+}
+
+void SystemColoursChanged(HWND form) {
+    g_highContrast = -1;
+    RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+TColor BackColor(const TControl& control) { return ContrastBackground(control.BrushColor(), HighContrast()); }
+TColor TextColor(const TControl& control) {
+    return ContrastText(control.EffectiveFont().Color(), control.BrushColor(), HighContrast());
 }
 
 HFONT FontHandle(const TFont& font) {
@@ -147,6 +180,7 @@ public:
             AdjustWindowRectEx(&r, FormStyle(), FALSE, FormExStyle());
             SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            KeepOnScreen();
             return;
         }
         SetWindowPos(hwnd_, nullptr, control_.Left(), control_.Top(), control_.Width(), control_.Height(),
@@ -186,6 +220,18 @@ public:
         case Kind::Edit: return static_cast<TEdit&>(control_).AssignedText();
         }
         return {};
+    }
+
+    // A window that grew past the edge of its monitor's work area moves
+    // back inside, so that every digit of a wide result is on screen.
+    void KeepOnScreen() {
+        RECT w;
+        if (IsZoomed(hwnd_) || IsIconic(hwnd_) || !GetWindowRect(hwnd_, &w))
+            return;
+        const TRect now{w.left, w.top, w.right, w.bottom};
+        const TRect placed = KeepInWorkArea(now, Backend().WorkAreaOf(control_));
+        if (!(placed == now))
+            SetWindowPos(hwnd_, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     static DWORD FormStyle() { return WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN; }
@@ -307,7 +353,7 @@ void PaintPanel(HWND hwnd, TPanel& panel) {
     RECT r;
     GetClientRect(hwnd, &r);
     const COLORREF light = ColorRef(clBtnHighlight), shadow = ColorRef(clBtnShadow);
-    const COLORREF face = ColorRef(panel.BrushColor());
+    const COLORREF face = ColorRef(BackColor(panel));
     auto bevel = [&](TBevelCut cut) {
         if (cut == bvLowered)
             Frame3D(dc, r, shadow, light, panel.BevelWidth());
@@ -319,12 +365,12 @@ void PaintPanel(HWND hwnd, TPanel& panel) {
     bevel(panel.BevelOuter());
     Frame3D(dc, r, face, face, panel.BorderWidth());
     bevel(panel.BevelInner());
-    FillRect(dc, &r, Brush(panel.BrushColor()));
+    FillRect(dc, &r, Brush(BackColor(panel)));
     if (!panel.Caption().empty()) {
         const std::wstring caption = Wide(panel.Caption());
         HGDIOBJ old = SelectObject(dc, FontHandle(panel.EffectiveFont()));
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, ColorRef(panel.EffectiveFont().Color()));
+        SetTextColor(dc, ColorRef(TextColor(panel)));
         UINT flags = DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS | DT_NOPREFIX;
         flags |= panel.Alignment() == taCenter ? UINT{DT_CENTER} : panel.Alignment() == taRightJustify ? UINT{DT_RIGHT} : UINT{DT_LEFT};
         DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &r, flags);
@@ -338,7 +384,7 @@ void DrawButton(const DRAWITEMSTRUCT& dis, TBitBtn& button) {
     RECT r = dis.rcItem;
     const bool focused = (dis.itemState & ODS_FOCUS) != 0;
     const bool down = (dis.itemState & ODS_SELECTED) != 0;
-    FillRect(dc, &r, Brush(button.BrushColor()));
+    FillRect(dc, &r, Brush(BackColor(button)));
     if (focused) {
         HBRUSH frame = CreateSolidBrush(ColorRef(clWindowFrame));
         FrameRect(dc, &r, frame);
@@ -358,7 +404,7 @@ void DrawButton(const DRAWITEMSTRUCT& dis, TBitBtn& button) {
     const std::wstring caption = Wide(button.Caption());
     HGDIOBJ old = SelectObject(dc, FontHandle(button.EffectiveFont()));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, ColorRef(button.EffectiveFont().Color()));
+    SetTextColor(dc, ColorRef(TextColor(button)));
     DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     SelectObject(dc, old);
     if (focused) {
@@ -367,7 +413,7 @@ void DrawButton(const DRAWITEMSTRUCT& dis, TBitBtn& button) {
         if (down)
             OffsetRect(&f, 1, 1);
         SetTextColor(dc, RGB(0, 0, 0));
-        SetBkColor(dc, ColorRef(button.BrushColor()));
+        SetBkColor(dc, ColorRef(BackColor(button)));
         DrawFocusRect(dc, &f);
     }
 }
@@ -405,9 +451,9 @@ bool ChildNotification(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
             return false;
         TControl& c = peer->Control();
         HDC dc = reinterpret_cast<HDC>(wp);
-        SetTextColor(dc, ColorRef(c.EffectiveFont().Color()));
-        SetBkColor(dc, ColorRef(c.BrushColor()));
-        result = reinterpret_cast<LRESULT>(Brush(c.BrushColor()));
+        SetTextColor(dc, ColorRef(TextColor(c)));
+        SetBkColor(dc, ColorRef(BackColor(c)));
+        result = reinterpret_cast<LRESULT>(Brush(BackColor(c)));
         return true;
     }
     default:
@@ -479,7 +525,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(hwnd, &ps);
             if (form != nullptr)
-                FillRect(dc, &ps.rcPaint, Brush(form->BrushColor()));
+                FillRect(dc, &ps.rcPaint, Brush(BackColor(*form)));
             EndPaint(hwnd, &ps);
             if (hwnd == g_mainForm)
                 LogFirstPaint();
@@ -496,6 +542,11 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             break;
         case WM_QUERYENDSESSION:
             return TRUE;
+        case WM_SYSCOLORCHANGE:
+        case WM_SETTINGCHANGE:
+            // The system's colours, or high contrast, changed: drawn again from them.
+            SystemColoursChanged(hwnd);
+            break;
         default:
             break;
         }
@@ -733,6 +784,15 @@ public:
         static const bool rtl = GetSystemMetrics(SM_MIDEASTENABLED) != 0;
         return rtl;
     }
+
+    TRect WorkAreaOf(const TControl& form) override {
+        const HWND hwnd = HandleOf(&form);
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (hwnd == nullptr || !GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info))
+            return {};
+        return {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+    }
 };
 
 void RegisterClasses() {
@@ -878,20 +938,7 @@ void LogFirstPaint() {
     if (g_firstPaintLogged)
         return;
     g_firstPaintLogged = true;
-    wchar_t path[MAX_PATH];
-    if (GetEnvironmentVariableW(L"IRG2008_PAINT_LOG", path, MAX_PATH) == 0)
-        return;
-    FILETIME creation, exit, kernel, user, now;
-    GetSystemTimePreciseAsFileTime(&now);
-    GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user);
-    auto ticks = [](const FILETIME& t) { return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
-    // Wall time since the process was created, and the CPU time it used.
-    const double ms = static_cast<double>(ticks(now) - ticks(creation)) / 10000.0;
-    const double cpu = static_cast<double>(ticks(kernel) + ticks(user)) / 10000.0;
-    if (FILE* f = _wfopen(path, L"a")) {
-        std::fprintf(f, "%.3f %.3f\n", ms, cpu);
-        std::fclose(f);
-    }
+    WritePaintLog();
 }
 
 void RegisterWindowClasses() { RegisterClasses(); }

@@ -23,6 +23,14 @@ std::string Utf8(std::wstring_view wide);
 // (kept for the whole run).
 COLORREF ColorRef(core::TColor color);
 HBRUSH Brush(core::TColor color);
+// Whether the system shows high contrast (read once, again after a change of
+// the system's colours or settings), and a control's colours under that rule
+// (ContrastBackground, ContrastText).
+bool HighContrast();
+core::TColor BackColor(const core::TControl& control);
+core::TColor TextColor(const core::TControl& control);
+// A form and its controls drawn again after the system's colours changed.
+void SystemColoursChanged(HWND form);
 // The GDI font for a font (kept for the whole run, one per distinct font).
 HFONT FontHandle(const core::TFont& font);
 
@@ -30,7 +38,8 @@ HFONT FontHandle(const core::TFont& font);
 core::TControl* ControlOf(HWND hwnd);
 HWND HandleOf(const core::TControl* control);
 
-// The application's own window: owner of the main window and of the error box.
+// The application's own window: owner of the main window, and of the error
+// box when the main window is not shown.
 HWND OwnerWindow();
 HWND CreateOwnerWindow(const std::string& title);
 
