@@ -456,15 +456,15 @@ private slots:
     void nulIsNoAmount() {
         QFETCH(QString, way);
         QFETCH(QString, text);
-        Form1->Edit1->SetText(QString());
-        Form1->Label3->SetCaption(QStringLiteral("600"));
-        Form1->Edit1->setFocus(Qt::OtherFocusReason);
+        Form1->Edit1->SetText("");
+        Form1->Label3->SetCaption("600");
+        W(Form1->Edit1)->setFocus(Qt::OtherFocusReason);
         QGuiApplication::clipboard()->setText(text);
         if (way == "ctrl+v") {
-            QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(W(Form1->Edit1), Qt::Key_V, Qt::ControlModifier);
         } else if (way == "menu") {
             QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(5, 5), QCursor::pos());
-            QApplication::sendEvent(Form1->Edit1, &menuEvent);
+            QApplication::sendEvent(W(Form1->Edit1), &menuEvent);
             QMenu* menu = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* m = qobject_cast<QMenu*>(w); m != nullptr && m->isVisible())
@@ -477,18 +477,18 @@ private slots:
         } else {
             QInputMethodEvent commit;
             commit.setCommitString(text);
-            QApplication::sendEvent(Form1->Edit1, &commit);
+            QApplication::sendEvent(W(Form1->Edit1), &commit);
         }
-        QCOMPARE(Form1->Edit1->Text(), text);
+        QCOMPARE(Q(Form1->Edit1->Text()), text);
         Press("A-C");
         QTRY_COMPARE(boxes_.seen.size(), 1);
         QString shown = text;
         shown.replace(QChar(0), QStringLiteral("\\0"));
         QCOMPARE(boxes_.seen.first().text,
                  QStringLiteral("'\u2068") + shown + QStringLiteral("\u2069' n'est pas une valeur en virgule flottante correcte."));
-        QCOMPARE(Form1->Edit1->Text(), text);
-        QCOMPARE(Form1->Label3->Caption(), QStringLiteral("600"));
-        QTRY_VERIFY(Form1->isActiveWindow());
+        QCOMPARE(Q(Form1->Edit1->Text()), text);
+        QCOMPARE(Form1->Label3->Caption(), "600");
+        QTRY_VERIFY(W(Form1)->isActiveWindow());
     }
 
     // Anything that would make the text longer is refused whole, with a box

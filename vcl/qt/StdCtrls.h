@@ -31,6 +31,8 @@ public:
     void TextChanged() override;
     void ColorChanged() override;
     std::string Text() const override { return text().toStdString(); }
+    // A whole new text from outside the keyboard (a screen reader's edit).
+    void SetText(const QString& text) { edit_.SetText(text.toStdString()); }
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
