@@ -8,15 +8,45 @@
 #   dpi.sh IRG2008 E2E_HELPER SCREENSHOT_DIR
 source "$(dirname "$0")/lib.sh"
 
-# wide_round PPI W H: the widest tax, then Effacer, on a window of W x H.
+# frame_box: the window's frame on the screen, as X Y W H.
+frame_box() {
+  xwininfo -id "$(xwininfo -id "$main" -tree | awk '/Parent window id/ {print $4}')" |
+    awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width/ {w=$2} /Height/ {h=$2} END {print x, y, w, h}'
+}
+# wide_round PPI W H [scaled]: the widest tax, then Effacer, on a window of
+# W x H put 20 pixels from the screen's right edge: grown, it must move left
+# just enough to stay on the 1024-pixel screen, frame included. "scaled": Qt
+# scales the window itself, and its text is drawn a little differently from
+# the helper's: the band is checked by its size, not by its pixels.
+band_or_size() { # band_or_size SCALED DESCRIPTION NAME SIZE
+  if [ -n "$1" ]; then
+    local want=$4
+    poll 5 eval '[ "$(client_size)" = "$want" ]' && pass "$2 (the window is $want)" || fail "$2: the window is $(client_size), not $want"
+    sleep 0.3
+    shot now
+  else
+    expect_band "$2" "$3"
+  fi
+}
 wide_round() {
-  local ppi=$1 w=$2 h=$3 wide_w
+  local ppi=$1 w=$2 h=$3 scaled=${4:-} wide_w fx fy fw fh before
   render_bands "wide$ppi" 276701161099143.2812 "zero$ppi" 0
   wide_w=$(identify -format %w "$tmp/want-wide$ppi.png")
+  # Moved once, then by what the window manager's idea of the position was off.
+  before=$(frame_box)
+  xdotool windowmove "$main" 500 100
+  poll 5 eval '[ "$(frame_box)" != "$before" ]'
+  read -r fx fy fw fh < <(frame_box)
+  xdotool windowmove "$main" $((500 + 1024 - 20 - fx - fw)) 100
+  poll 5 eval '[ "$(frame_box | awk "{print \$1 + \$3}")" = $((1024 - 20)) ]' ||
+    fail "$ppi: the window could not be put near the right edge ($(frame_box))"
   keys ctrl+a
   type_text 922337203685477.5807
   keys alt+c
-  expect_band "$ppi: the widest result shows whole" "wide$ppi"
+  band_or_size "$scaled" "$ppi: the widest result shows whole" "wide$ppi" "${wide_w}x$h"
+  poll 5 eval '[ "$(frame_box | awk "{print \$1 + \$3}")" = 1024 ]'
+  read -r fx fy fw fh < <(frame_box)
+  expect "$ppi: the grown window's frame ends at the screen's right edge" "$((fx + fw))" 1024
   keep_window "dpi$ppi-wide"
   [ "$wide_w" -gt "$w" ] && pass "$ppi: the band grows ($w to $wide_w)" || fail "$ppi: the wide band is $wide_w, the window $w"
   expect "$ppi: the window grows with it" "$(client_size)" "${wide_w}x$h"
@@ -25,7 +55,7 @@ wide_round() {
     "$(colours "$tmp/now.png" $((wide_w - 3)) $((h * 120 / 192)) 3 10)" 6a6864
   click $((45 * w / 273)) $((171 * w / 273)) # Effacer
   pointer_away
-  expect_band "$ppi: Effacer shows 0" "zero$ppi"
+  band_or_size "$scaled" "$ppi: Effacer shows 0" "zero$ppi" "${w}x$h"
   expect "$ppi: Effacer brings the window back to ${w}x$h" "$(client_size)" "${w}x$h"
   expect "$ppi: and the fixed size with it" "$(size_hints)" "${w}x$h ${w}x$h"
 }
@@ -65,6 +95,7 @@ expect "96: the client area is 273x192" "$(client_size)" 273x192
 shot dpi96
 keep_window dpi96
 expect "96: the strip under the bands starts at row 189" "$(first_face_row "$tmp/dpi96.png" 192)" 189
+wide_round 96 273 192
 close_by_fermer 96
 
 open_scaled 120
@@ -94,4 +125,16 @@ open_scaled 144
 keep_window dpi144
 wide_round 144 "$w" "$h"
 close_by_fermer 144
+
+# Xft.dpi 144 in the X resources, as a desktop sets it: Qt scales the window
+# by 1.5 itself and places it in its own pixels, the screen being 683 of them.
+start_display -dpi 96
+xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER 'Xft.dpi:	144'
+unset QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI
+start_app
+pointer_away
+IFS=x read -r w h < <(client_size)
+expect "Xft.dpi 144: Qt scales the window by 1.5" "${w}x$h" 410x288
+wide_round xft144 "$w" "$h" scaled
+close_by_fermer xft144
 finish_test

@@ -19,6 +19,7 @@
 #include "vcl/qt/Buttons.h"
 #include "vcl/qt/ExtCtrls.h"
 #include "vcl/qt/Forms.h"
+#include "vcl/qt/Platform.h"
 #include "vcl/qt/StdCtrls.h"
 
 namespace vcl::qt {
@@ -154,6 +155,15 @@ public:
     // Qt's line height: a measured "0" here would carry the leading.
     int TextHeight(const core::TFont& font) override { return LineHeight(font); }
     bool SysLocaleRightToLeft() override { return qt::SysLocaleRightToLeft(); }
+    // The screen's available geometry, in the same logical pixels as the
+    // window's frame; empty where a client has no position (Wayland).
+    core::TRect WorkAreaOf(const core::TControl& form) override {
+        const QWidget* window = TControl::WidgetOf(&form);
+        if (window == nullptr || !WindowsPlaceThemselves() || window->screen() == nullptr)
+            return {};
+        const QRect area = window->screen()->availableGeometry();
+        return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+    }
     void CancelMouseCapture() override {
         if (QWidget* grabber = QWidget::mouseGrabber())
             grabber->releaseMouse();

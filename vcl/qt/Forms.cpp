@@ -4,8 +4,10 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include "vcl/core/Application.h"
+#include "vcl/qt/Platform.h"
 
 namespace vcl::qt {
 
@@ -56,12 +58,35 @@ void TForm::BoundsChanged() {
     if (style == core::bsDialog || style == core::bsSingle || style == core::bsToolWindow) {
         // Min = max keeps the frame fixed; a window manager reads the new
         // size hints together with the new size.
+        const QSize before = size();
         setFixedSize(form_.Width(), form_.Height());
+        if (size().width() > before.width() || size().height() > before.height())
+            KeepOnScreen();
     } else {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         resize(form_.Width(), form_.Height());
     }
+}
+
+void TForm::KeepOnScreen() {
+    if (!isVisible() || isMinimized() || isMaximized() || isFullScreen())
+        return;
+    if (!WindowsPlaceThemselves()) {
+        // Wayland: a client neither knows nor sets where its window is, and
+        // weston keeps a grown toplevel's top left corner where it was, the
+        // new part off the output. Mapped anew, the window is placed by the
+        // compositor as a whole again, inside the output.
+        hide();
+        show();
+        return;
+    }
+    // Qt counts the frame from the new size and the window manager's edges.
+    const QRect frame = frameGeometry();
+    const core::TRect now{frame.x(), frame.y(), frame.x() + frame.width(), frame.y() + frame.height()};
+    const core::TRect placed = core::KeepInWorkArea(now, core::Backend().WorkAreaOf(form_));
+    if (!(placed == now))
+        move(placed.left, placed.top);
 }
 
 void TForm::TextChanged() { setWindowTitle(QString::fromStdString(form_.Caption())); }
@@ -104,7 +129,7 @@ void TForm::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers();
     const QString text = event->text();
     if (!(mods & Qt::ControlModifier) && text.size() == 1 && text[0].isPrint()) {
-        if (core::TControl* control = form_.FindAccelerator(text[0].toUpper().unicode()))
+        if (core::TControl* control = FindAccelerator(text[0]))
             control->Click();
         event->accept();
         return;

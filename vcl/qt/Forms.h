@@ -25,6 +25,9 @@ public:
     // it, wrapping around; tab stops do not matter.
     void SelectNextInParent(QWidget* current, bool forward);
 
+    // The control whose "&" letter is `ch`, in either case, or nullptr.
+    core::TControl* FindAccelerator(QChar ch) const { return form_.FindAccelerator(ch.toUpper().unicode()); }
+
     void BoundsChanged() override;
     void TextChanged() override;
 
@@ -36,6 +39,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // A window grown past its screen's work area moves back inside, so that
+    // every digit of a wide result is on screen.
+    void KeepOnScreen();
+
     core::TForm& form_;
     bool activatedOnce_ = false;
 };

@@ -85,4 +85,8 @@ bool HasOwnerWindow() {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+bool WindowsPlaceThemselves() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 } // namespace vcl

@@ -27,5 +27,8 @@ public:
 // tests). A Wayland compositor finds the taskbar entry's name and icon from
 // the desktop entry named by the window's app id.
 bool HasOwnerWindow();
+// Whether a window can place itself on the screen and know where it is
+// (X11, offscreen); under Wayland only the compositor places windows.
+bool WindowsPlaceThemselves();
 
 } // namespace vcl
