@@ -12,9 +12,12 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from checks import expect, fail, finish  # noqa: E402
 
 LIGHT, SHADOW, FACE, WHITE = (255, 255, 255), (0x6A, 0x68, 0x64), (0xD4, 0xD0, 0xC8), (255, 255, 255)
-WIDTH, HEIGHT = 273, 192
-# band: name, first and last client row
+# The client area's width: 273, or what a wide result grew it to (argument).
+WIDTH, HEIGHT = (int(sys.argv[1]) if len(sys.argv) > 1 else 273), 192
+# band: name, first and last client row; a grown window widens the first three
 BANDS = [("title", 0, 40), ("input", 40, 111), ("result", 112, 152), ("commands", 153, 188)]
+if WIDTH != 273:
+    BANDS = BANDS[:3]
 
 
 def read_ppm(data):
@@ -69,10 +72,10 @@ ox, oy = origin
 print(f"window client area at {ox},{oy}")
 for name, top, bottom in BANDS:
     last = 39 if name == "title" else bottom  # the input band covers the title's last row
-    expect(f"{name} band: top bevel light", colours(ox + 3, oy + top, 267, 3), {LIGHT})
-    expect(f"{name} band: bottom bevel shadow", colours(ox + 3, oy + bottom - 2, 267, last - bottom + 3), {SHADOW})
+    expect(f"{name} band: top bevel light", colours(ox + 3, oy + top, WIDTH - 6, 3), {LIGHT})
+    expect(f"{name} band: bottom bevel shadow", colours(ox + 3, oy + bottom - 2, WIDTH - 6, last - bottom + 3), {SHADOW})
     expect(f"{name} band: left bevel light", colours(ox, oy + top + 3, 3, bottom - top - 5), {LIGHT})
-    expect(f"{name} band: right bevel shadow", colours(ox + 270, oy + top + 3, 3, bottom - top - 5), {SHADOW})
+    expect(f"{name} band: right bevel shadow", colours(ox + WIDTH - 3, oy + top + 3, 3, bottom - top - 5), {SHADOW})
 expect("the band surface is white", colours(ox + 3, oy + 3, 10, 10), {WHITE})
 expect("rows 189-191 are button face", colours(ox, oy + 189, WIDTH, 3), {FACE})
 red = {(x, y) for y in range(oy, oy + HEIGHT) for x in range(ox, ox + WIDTH) if at(x, y)[0] > 200 and max(at(x, y)[1:]) < 80}
