@@ -64,6 +64,14 @@ keys ctrl+v
 if poll 30 find_box; then
   echo "     10 MB pasted: the refusal came with $(cpu_since "$cpu") ms of the program's processor time"
   expect "10 MB: one box, captioned Irg2008" "$(boxes | wc -l)" 1
+  # Transient for the main window, and neither minimised nor maximised: the
+  # Motif functions (second field) hold no 8 (minimise) and no 16 (maximise).
+  expect "the box is transient for the main window" \
+    "$(xprop -id "$box" WM_TRANSIENT_FOR | awk '{printf "%d", $NF}')" "$(printf '%d' "$main")"
+  functions=$(xprop -id "$box" _MOTIF_WM_HINTS | awk -F'[=,] *' '{print $3}')
+  echo "     the box's Motif hints: $(xprop -id "$box" _MOTIF_WM_HINTS)"
+  [ -n "$functions" ] && [ $((functions & 24)) -eq 0 ] && pass "the box has no minimise or maximise" ||
+    fail "the box can be minimised or maximised (Motif functions '$functions')"
   poll 10 eval '[ "$(xdotool getactivewindow 2>/dev/null)" = "$box" ]'
   import -window root "$shots/too-long-box.png"
   box_shows "10 MB: the box says the text is too long and nothing changed" "$too_long"

@@ -4,7 +4,8 @@
 # would hang past the output's right edge; the program maps it anew and
 # weston places it whole. The output is 420x320, so that the grown window
 # fits only near its left edge. No input device reaches a headless weston:
-# the window is driven through the AT-SPI bus.
+# the window is driven through the AT-SPI bus. Then an error box, attached
+# to the main window.
 #   grown_test.sh IRG2008 BANDS_PY DRIVE_PY
 set -u
 bin=$1 bands=$2 drive=$3
@@ -30,7 +31,7 @@ socket=irg2008-grown
 "$launcher" --launch-immediately >"$tmp/launcher.log" 2>&1 &
 pids+=($!)
 weston --backend=headless-backend.so --use-pixman --width=420 --height=320 --socket="$socket" --debug \
-  --idle-time=0 --log="$tmp/weston.log" >"$tmp/weston.out" 2>&1 &
+  --idle-time=0 --log="$tmp/weston.log" --logger-scopes=log,proto >"$tmp/weston.out" 2>&1 &
 pids+=($!)
 poll 20 test -S "$tmp/$socket" || { echo "FAIL - weston did not start"; cat "$tmp/weston.out" "$tmp/weston.log"; exit 1; }
 
@@ -60,6 +61,20 @@ else
 fi
 cat "$tmp/bands.out"
 if [ -n "${IRG_TEST_SHOTS:-}" ]; then mkdir -p "$IRG_TEST_SHOTS" && cp "$tmp"/shots/*.png "$IRG_TEST_SHOTS/wayland-grown.png"; fi
+
+# An error box: a toplevel with the main window as its parent, so that the
+# compositor keeps it with the window. (Qt draws the title bar here, with its
+# three buttons on every window, whatever the window's flags.)
+"$python" "$drive" "$(basename "$bin")" 12a || fail "the window could not be driven over the bus"
+boxed() { grep -q 'xdg_toplevel@[0-9]*\.set_title("irg2008")' "$tmp/weston.log"; }
+poll 10 boxed || fail "no error box"
+sleep 1
+(cd "$tmp/shots" && rm -f ./*.png && WAYLAND_DISPLAY="$socket" weston-screenshooter >/dev/null 2>&1)
+if [ -n "${IRG_TEST_SHOTS:-}" ]; then cp "$tmp"/shots/*.png "$IRG_TEST_SHOTS/wayland-box.png"; fi
+box_toplevel=$(sed -n 's/.*rq \(xdg_toplevel@[0-9]*\)\.set_title("irg2008").*/\1/p' "$tmp/weston.log" | tail -1)
+parent=$(sed -n "s/.*rq $box_toplevel\.set_parent(\(xdg_toplevel@[0-9]*\)).*/\1/p" "$tmp/weston.log" | tail -1)
+form_toplevel=$(sed -n 's/.*rq \(xdg_toplevel@[0-9]*\)\.set_title("Form1").*/\1/p' "$tmp/weston.log" | tail -1)
+expect "the error box's parent is the main window's toplevel" "${parent:-none}" "$form_toplevel"
 
 kill -TERM "$app"
 finish

@@ -56,9 +56,20 @@ void TApplication::ShowErrorBox(const std::string& message) {
         return;
     }
     QPointer<QWidget> previous = QApplication::activeWindow();
-    QWidget* parent = previous != nullptr ? previous.data() : windows->ownerWindow.data();
+    // The box belongs to a window on screen: the active one, else the main
+    // window (Wayland may report none active; a box without a parent is a
+    // toplevel of its own that the compositor places anywhere), else the
+    // taskbar window.
+    QWidget* parent = previous.data();
+    if (parent == nullptr && MainFormWidget() != nullptr && MainFormWidget()->isVisible())
+        parent = MainFormWidget();
+    if (parent == nullptr)
+        parent = windows->ownerWindow.data();
     QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Critical, QString::fromStdString(title_),
                                                 qt::ErrorBoxText(text), QMessageBox::Ok, parent);
+    // A message, not a window to keep: no minimise or maximise button.
+    box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowCloseButtonHint);
     box->setTextFormat(Qt::PlainText);
     box->setAccessibleDescription(text);
     if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
