@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScreen>
 
 #include "vcl/core/Application.h"
 #include "vcl/qt/Platform.h"
