@@ -63,6 +63,10 @@ stopped() {
   app=0
 }
 text() { tool text "$1"; }
+# shows DESCRIPTION NAME TEXT: what the control shows, once the keys sent
+# before have been handled (a loaded machine delays them).
+is_text() { [ "$(text "$1")" = "$2" ]; }
+shows() { poll 5 is_text "$2" "$3"; expect "$1" "$(text "$2")" "$3"; }
 # at NAME: the pointer in the middle of a control.
 at() {
   local x y w h
@@ -88,8 +92,8 @@ xprop -id "$owner_x" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (32 x 32)' &&
 xprop -id "$(xdotool search --name '^Form1$' | head -1)" WM_TRANSIENT_FOR 2>/dev/null | grep -qi "$(printf '0x%x' "$owner_x")" &&
   pass "the form belongs to the owner window" || fail "the form is not the owner's"
 expect "the executable holds the icon MAINICON" "$(tool icon "$(winepath -w "$tmp/IRG2008.EXE" 2>/dev/null)")" MAINICON
-expect "the field shows 0.00" "$(text Edit1)" 0.00
-expect "the result shows 0.00" "$(text Label3)" 0.00
+shows "the field shows 0.00" Edit1 0.00
+shows "the result shows 0.00" Label3 0.00
 expect "the title band reads its caption" "$(text Panel1)" "Calcul I.R.G   Barame 2008"
 expect "the focus is in the field at start" "$(tool focus)" Edit1
 
@@ -97,9 +101,9 @@ expect "the focus is in the field at start" "$(tool focus)" Edit1
 # X input focus is given to the window as a window manager would.)
 xdotool windowfocus --sync "$(xdotool search --name '^Form1$' | head -1)" 2>/dev/null
 typed 18000
-expect "typing at start replaces the selected 0.00" "$(text Edit1)" 18000
+shows "typing at start replaces the selected 0.00" Edit1 18000
 keys alt+c
-expect "18000 then Alt+C shows 600" "$(text Label3)" 600
+shows "18000 then Alt+C shows 600" Label3 600
 
 # --- the four bands, photographed -------------------------------------------------
 xdotool mousemove 1000 740
@@ -120,7 +124,7 @@ expect "the bands are white inside" "$(colour 10 20)" ffffff
 # --- the worked examples, typed ---------------------------------------------------
 while IFS=$'\t' read -r amount caption; do
   calc "$amount"
-  expect "$amount then Alt+C shows $caption" "$(text Label3)" "$caption"
+  shows "$amount then Alt+C shows $caption" Label3 "$caption"
 done < <(bash "$here/../support/worked-examples.sh" | head -6)
 
 # --- keys ------------------------------------------------------------------------------
@@ -143,8 +147,8 @@ calc 18000
 keys Tab Tab
 expect "Tab, Tab: Effacer" "$(tool focus)" BitBtn2
 keys Return
-expect "Enter on Effacer clears the result to 0" "$(text Label3)" 0
-expect "and the field to 0" "$(text Edit1)" 0
+shows "Enter on Effacer clears the result to 0" Label3 0
+shows "and the field to 0" Edit1 0
 keys shift+Tab
 expect "Shift+Tab: Calcul" "$(tool focus)" BitBtn1
 keys Down
@@ -152,15 +156,15 @@ expect "an arrow on Calcul goes to the field" "$(tool focus)" Edit1
 keys End shift+Home
 typed 30000.0005
 keys Return
-expect "Enter in the field calculates nothing" "$(text Label3)" 0
+shows "Enter in the field calculates nothing" Label3 0
 keys Tab Tab
 typed c
-expect "c on a button runs Calcul" "$(text Label3)" 2500.0001
+shows "c on a button runs Calcul" Label3 2500.0001
 expect "and the focus stays on the button" "$(tool focus)" BitBtn2
 click_on Edit1
 keys End
 typed c
-expect "c in the field is typed" "$(text Edit1)" 30000.0005c
+shows "c in the field is typed" Edit1 30000.0005c
 
 # --- the error box ---------------------------------------------------------------------
 calc 12a
@@ -169,8 +173,8 @@ if wait_box; then
   expect "the error box's caption is the title" "$caption" Irg2008
   expect "its text is the message with a full stop" "$message" "'12a' n'est pas une valeur en virgule flottante correcte."
   expect "the box is the main window's, with no minimise or maximise button" "$(tool box-owner)" "Form1 none"
-  expect "the field keeps 12a" "$(text Edit1)" 12a
-  expect "the result keeps its text" "$(text Label3)" 2500.0001
+  shows "the field keeps 12a" Edit1 12a
+  shows "the result keeps its text" Label3 2500.0001
   keys Return
   poll 5 eval '[ "$(tool box)" = none ]' && pass "Enter closes the box" || fail "the box stayed"
   keys alt+c
@@ -182,11 +186,14 @@ else
 fi
 
 # --- a NUL on the clipboard: a text of Windows ends at its first NUL ----------------------
+# Selected through the API: keys typed just after the box may land after the paste.
 click_on Edit1
-keys End shift+Home
-tool paste-nul Edit1 >/dev/null
-poll 5 eval '[ "$(text Edit1)" = 12 ]'
-expect "a paste of 12, NUL, 3 puts 12 in the field (no NUL reaches it)" "$(text Edit1)" 12
+for try in 1 2; do
+  tool select Edit1
+  tool paste-nul Edit1 >/dev/null
+  poll 5 eval '[ "$(text Edit1)" = 12 ]' && break
+done
+shows "a paste of 12, NUL, 3 puts 12 in the field (no NUL reaches it)" Edit1 12
 
 # --- the field's limit: a paste past 10000 characters is refused whole ------------------
 click_on Edit1
@@ -196,7 +203,7 @@ typed 1
 poll 5 eval '[ "$(text Edit1)" = 1 ]' || { tool select Edit1; typed 1; poll 5 eval '[ "$(text Edit1)" = 1 ]'; }
 tool paste Edit1 10000 >/dev/null
 poll 5 eval '[ "$(tool box)" != none ]' && pass "a paste past the limit is reported" || fail "no box for a paste past the limit"
-expect "and the field keeps its text" "$(text Edit1)" 1
+shows "and the field keeps its text" Edit1 1
 keys Return
 poll 5 eval '[ "$(tool box)" = none ]'
 tool select Edit1
@@ -240,6 +247,7 @@ at_right_edge() {
   read -r wx wy ww wh < <(tool workarea)
   tool move $((wx + ww - w)) "$y"
   calc 922337203685477.5807
+  poll 5 eval '[ "$(text Label3)" = 276701161099143.2812 ]'
   read -r x y w2 h < <(tool rect Form1)
   [ "$w2" -gt "$w" ] && [ "$x" -ge "$wx" ] && [ $((x + w2)) -le $((wx + ww)) ] &&
     pass "$1: at the right edge the widened window ($w2 wide) stays inside the work area" ||
@@ -249,7 +257,7 @@ at_right_edge() {
 
 # --- the widest result: the window widens ------------------------------------------------
 calc 922337203685477.5807
-expect "the widest result" "$(text Label3)" 276701161099143.2812
+shows "the widest result" Label3 276701161099143.2812
 read -r lx _ lw _ < <(tool rect Label3)
 read -r cx _ cw _ < <(tool client)
 [ $((lx + lw)) -le $((cx + cw - 3)) ] && [ "$cw" -gt 273 ] &&
@@ -346,7 +354,7 @@ for ppi in 120 144; do
   import -window root "$tmp/root.png"
   convert "$tmp/root.png" -crop "${w}x$h+$cx+$cy" +repage "$shots/windows-dpi$ppi.png"
   calc 18000
-  expect "$ppi: 18000 then Alt+C shows 600" "$(text Label3)" 600
+  shows "$ppi: 18000 then Alt+C shows 600" Label3 600
   at_right_edge "$ppi"
   tool close-form
   stopped "$ppi: Close"
@@ -383,7 +391,7 @@ if build_test_locale "$locales" fr_FR && build_test_locale "$locales" C; then
   wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
   start
   calc 30000,0005
-  expect "under fr_FR the separator is the comma: 30000,0005 gives 2500,0001" "$(text Label3)" 2500,0001
+  shows "under fr_FR the separator is the comma: 30000,0005 gives 2500,0001" Label3 2500,0001
   tool close-form
   stopped "Close under fr_FR"
   export LANG=C.UTF-8
@@ -399,20 +407,20 @@ standin=$tmp/sdecimal
 printf , >"$standin"
 start IRG2008_SDECIMAL_STANDIN="$(winepath -w "$standin" 2>/dev/null)"
 calc 30000,0005
-expect "the setting says comma: 30000,0005 gives 2500,0001" "$(text Label3)" 2500,0001
+shows "the setting says comma: 30000,0005 gives 2500,0001" Label3 2500,0001
 printf . >"$standin"
 calc 30000,0005
-expect "the setting changed, no broadcast yet: still the comma" "$(text Label3)" 2500,0001
+shows "the setting changed, no broadcast yet: still the comma" Label3 2500,0001
 tool setting-change
 calc 30000.0005
-expect "after WM_SETTINGCHANGE: 30000.0005 gives 2500.0001" "$(text Label3)" 2500.0001
+shows "after WM_SETTINGCHANGE: 30000.0005 gives 2500.0001" Label3 2500.0001
 calc 30000,0005
 wait_box && pass "and 30000,0005 is no amount any more" || fail "30000,0005 still taken after the change"
 keys Return
 printf ',,' >"$standin"
 tool setting-change
 calc 1.5e4
-expect "a setting of two characters gives the full stop" "$(text Label3)" 0
+shows "a setting of two characters gives the full stop" Label3 0
 tool close-form
 stopped "Close after the separator changes"
 
