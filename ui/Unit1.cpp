@@ -30,7 +30,11 @@ tax::TMoney FieldAmount(const std::string& text) {
 
 } // namespace
 
-TForm1::TForm1(vcl::TComponent* Owner) : vcl::TForm(Owner) { vcl::InitInheritedComponent(this); }
+TForm1::TForm1(vcl::TComponent* Owner) : vcl::TForm(Owner) {
+    vcl::InitInheritedComponent(this);
+    // A clerk pastes the tax into the payroll rather than retyping it.
+    Label3->SetCopyable(true);
+}
 
 const vcl::TPublished* TForm1::Published() const {
     static const auto table = vcl::TPublished::Of<TForm1>("TForm1")

@@ -772,7 +772,8 @@ private slots:
     }
 
     // A result wider than its band makes the window just wide enough to show
-    // it whole inside the band's bevel, every band spanning it, every control
+    // it whole with the band's left margin on its right too (Label2's left
+    // edge), every band spanning it, every control
     // in its place; a result that fits again brings back the very pixels of
     // the designed window.
     void wideResultWidensTheWindow_data() {
@@ -798,7 +799,7 @@ private slots:
         form->Label3->SetCaption("276701161099143.2812");
         const int right = W(form->Label3)->x() + W(form->Label3)->width();
         QVERIFY(right > designed.width());
-        QCOMPARE(W(form.get())->size(), QSize(right + 3, designed.height()));
+        QCOMPARE(W(form.get())->size(), QSize(right + W(form->Label2)->x(), designed.height()));
         QCOMPARE(W(form.get())->minimumSize(), W(form.get())->maximumSize());
         for (QWidget* band : {W(form->Panel1), W(form->Panel2), W(form->Panel4), W(form->Panel5)})
             QCOMPARE(band->geometry(), QRect(0, band->y(), W(form.get())->width(), band->height()));

@@ -4,7 +4,9 @@
 # widest result, cleared, the focus on each control, the hint, the error box)
 # and each picture must equal the one in reference/, which the revision
 # before the seam between the component model and its backends rendered
-# (commit "Pixel references of the window"). Zero differing pixels.
+# (commit "Pixel references of the window"), but for the widest result's,
+# rendered again when the widened band got its left margin on the right too.
+# Zero differing pixels.
 #   pixels_test.sh RENDER_STATES REFERENCE_DIR
 set -u
 render=$1 reference=$2

@@ -293,6 +293,12 @@ public:
     // The work area of the monitor a form is on, for KeepInWorkArea; empty
     // where the platform does not say (the window is then not moved).
     virtual TRect WorkAreaOf(const TControl& /*form*/) { return {}; }
+    // Text (UTF-8) for other programs to paste; false when the clipboard
+    // could not be had.
+    virtual bool SetClipboardText(const std::string& /*text*/) { return false; }
+    // Whether the user asked the system for high contrast; the form's plain
+    // colours then give way (ContrastText, ContrastBackground).
+    virtual bool HighContrast() { return false; }
 };
 TBackend& Backend();
 

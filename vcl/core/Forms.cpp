@@ -122,6 +122,25 @@ std::vector<TControl*> TForm::Controls() const {
     return list;
 }
 
+TLabel* TForm::CopyableLabel() const {
+    for (TControl* c : Controls())
+        if (auto* label = dynamic_cast<TLabel*>(c); label != nullptr && label->Copyable() && label->Visible())
+            return label;
+    return nullptr;
+}
+
+namespace {
+// How far in from the band's left edge its first control starts, and at
+// least the band's frame.
+int LeftMargin(const TPanel& band) {
+    int margin = -1;
+    for (const TControl* c : band.Children())
+        if (c->Visible() && (margin < 0 || c->Left() < margin))
+            margin = c->Left();
+    return std::max(margin, band.Inset());
+}
+} // namespace
+
 void TForm::FitLabels() {
     // A band spans the window when it starts at its left edge and is as wide
     // as its client area (designed width plus what it has grown by).
@@ -134,9 +153,10 @@ void TForm::FitLabels() {
         if (band == nullptr || band->Parent() != this || !spans(band) || !label->Visible() || !label->AutoSize())
             continue;
         const int overflow = label->Left() + label->Width() - clientWidth_;
-        // A label that shows whole stays as it is drawn, even over the bevel.
+        // A label that shows whole stays as it is drawn, even over the bevel;
+        // one that does not gets the band's left margin on its right too.
         if (overflow > 0)
-            extra = std::max(extra, overflow + band->Inset());
+            extra = std::max(extra, overflow + LeftMargin(*band));
     }
     if (extra == extraWidth_)
         return;

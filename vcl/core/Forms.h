@@ -11,6 +11,7 @@
 namespace vcl::core {
 
 class TForm;
+class TLabel;
 using TPublished = TPublishedTable<TForm, TObject>;
 
 class TForm : public TControl {
@@ -52,6 +53,9 @@ public:
     TControl* FindAccelerator(char32_t ch) const;
     // Every control of the form in creation order.
     std::vector<TControl*> Controls() const;
+    // The label the copy key copies (Ctrl+Shift+C, which no field takes):
+    // the first visible copyable label, or null.
+    TLabel* CopyableLabel() const;
 
     // A label that outgrew its band, or shrank back: the window widens just
     // enough to show every label whole inside its band's bevel, the bands

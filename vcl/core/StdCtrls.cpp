@@ -34,6 +34,12 @@ void TLabel::SetAutoSize(bool on) {
     AdjustBounds();
 }
 
+const char* const kCopyCaption = "&Copier";
+const char* const kCopyActionName = "Copier";
+const char* const kCopyDescription = "Copie ce texte dans le presse-papiers";
+
+void TLabel::CopyToClipboard() const { Backend().SetClipboardText(caption_); }
+
 void TLabel::Loaded() {
     loaded_ = true;
     AdjustBounds();

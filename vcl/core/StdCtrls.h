@@ -23,6 +23,12 @@ public:
     // The control the label names, for screen readers.
     TControl* FocusControl() const { return focusControl_; }
     void SetFocusControl(TControl* control) { focusControl_ = control; }
+    // The text can be copied as shown: a menu on the label (kCopyCaption),
+    // and the form's copy key (TForm::CopyableLabel) wherever the focus is.
+    bool Copyable() const { return copyable_; }
+    void SetCopyable(bool on) { copyable_ = on; }
+    // Puts the caption on the system's clipboard.
+    void CopyToClipboard() const;
 
     void Loaded() override;
     const TPropertyInfo* FindProperty(std::string_view name) const override;
@@ -36,8 +42,15 @@ private:
     bool autoSize_ = true;
     bool transparent_ = false;
     bool loaded_ = false;
+    bool copyable_ = false;
     TControl* focusControl_ = nullptr;
 };
+
+// The menu entry that copies a copyable label, and the screen reader's name
+// for that action.
+extern const char* const kCopyCaption;     // "&Copier"
+extern const char* const kCopyActionName;  // "Copier"
+extern const char* const kCopyDescription; // what the action does, for a screen reader
 
 class TEdit : public TControl {
 public:

@@ -224,6 +224,7 @@ private:
 // One line that is read, not edited: a label's text or a band's caption.
 // Qt's labels give a name only; with the text interface a screen reader can
 // also read them by word and by character, as it reads the field.
+// A copyable label also offers its copy as an action.
 class TAccessibleStaticText : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     TAccessibleStaticText(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
@@ -233,6 +234,31 @@ public:
         if (type == QAccessible::TextInterface)
             return static_cast<QAccessibleTextInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
+    }
+
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (Copyable() != nullptr)
+            names.append(CopyAction());
+        return names;
+    }
+    QString localizedActionName(const QString& name) const override {
+        return name == CopyAction() ? name : QAccessibleWidget::localizedActionName(name);
+    }
+    QString localizedActionDescription(const QString& name) const override {
+        return name == CopyAction() ? QString::fromUtf8(core::kCopyDescription)
+                                    : QAccessibleWidget::localizedActionDescription(name);
+    }
+    QStringList keyBindingsForAction(const QString& name) const override {
+        if (name == CopyAction())
+            return {QKeySequence(kCopyKey).toString(QKeySequence::NativeText)};
+        return QAccessibleWidget::keyBindingsForAction(name);
+    }
+    void doAction(const QString& name) override {
+        if (const core::TLabel* label = name == CopyAction() ? Copyable() : nullptr)
+            label->CopyToClipboard();
+        else
+            QAccessibleWidget::doAction(name);
     }
 
     QString text(QAccessible::Text which) const override {
@@ -298,6 +324,12 @@ public:
     void ForgetAnnouncement() { announcement_ = nullptr; }
 
 private:
+    static QString CopyAction() { return QString::fromUtf8(core::kCopyActionName); }
+    const core::TLabel* Copyable() const {
+        const TControl* control = TControl::Of(widget());
+        const auto* label = control != nullptr ? dynamic_cast<const core::TLabel*>(&control->Control()) : nullptr;
+        return label != nullptr && label->Copyable() && !label->Caption().empty() ? label : nullptr;
+    }
     TAccessibleAnnouncement* announcement_ = nullptr;
     bool Centred() const { return qobject_cast<const TPanel*>(widget()) != nullptr; }
     QString Content() const {

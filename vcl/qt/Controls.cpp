@@ -4,6 +4,7 @@
 #include "vcl/qt/Controls.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
@@ -117,10 +118,37 @@ void InitControls() {
         return;
     done = true;
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    // The desktop's palette is the system's colours (a dark or high-contrast
+    // scheme through the platform theme) and is left to Qt, which follows its
+    // changes; without one the style's classic colours stand in.
+    const bool desktopGivesNone = IsMadeUpPalette(QGuiApplication::palette());
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) {
         QApplication::setStyle(style);
-        QApplication::setPalette(style->standardPalette());
+        if (desktopGivesNone)
+            QApplication::setPalette(style->standardPalette());
     }
+}
+
+bool HighContrast() {
+    static QPalette seen;
+    static bool high = false;
+    static bool known = false;
+    const QPalette now = QApplication::palette();
+    if (!known || now != seen) {
+        seen = now;
+        high = IsHighContrastPalette(now);
+        known = true;
+    }
+    return high;
+}
+
+QColor TControl::BrushColor() const {
+    return ColorToQColor(core::ContrastBackground(control_.BrushColor(), HighContrast()));
+}
+
+QColor TControl::TextColor() const {
+    return ColorToQColor(
+        core::ContrastText(control_.EffectiveFont().Color(), control_.BrushColor(), HighContrast()));
 }
 
 namespace {
@@ -163,6 +191,18 @@ public:
             return {};
         const QRect area = window->screen()->availableGeometry();
         return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+    }
+    bool HighContrast() override { return qt::HighContrast(); }
+    bool SetClipboardText(const std::string& text) override {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (clipboard == nullptr)
+            return false;
+        const QString shown = QString::fromStdString(text);
+        clipboard->setText(shown, QClipboard::Clipboard);
+        // Where the system has one, the selection too: a middle click pastes it.
+        if (clipboard->supportsSelection())
+            clipboard->setText(shown, QClipboard::Selection);
+        return true;
     }
     void CancelMouseCapture() override {
         if (QWidget* grabber = QWidget::mouseGrabber())

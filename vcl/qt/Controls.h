@@ -35,10 +35,10 @@ public:
 
     // The hint the control carries itself.
     QString Hint() const { return QString::fromStdString(control_.Hint()); }
-    // The colour the control paints its background with.
-    QColor BrushColor() const { return ColorToQColor(control_.BrushColor()); }
-    // The colour of its text.
-    QColor TextColor() const { return ColorToQColor(control_.EffectiveFont().Color()); }
+    // The colour the control paints its background with, and its text's:
+    // under high contrast the system's in place of the form's plain ones.
+    QColor BrushColor() const;
+    QColor TextColor() const;
 
     void BoundsChanged() override;
     void TextChanged() override { self_->update(); }
@@ -72,9 +72,12 @@ int ScreenPixelsPerInch();
 bool SysLocaleRightToLeft();
 void SetSysLocaleRightToLeft(int forced); // -1 the system's, 0 no, 1 yes
 
-// The look of every form: the "Windows" style and its palette, whatever the
-// desktop; "MS Sans Serif" stands for a sans-serif family that exists here.
+// The look of every form: the "Windows" style, with the desktop's palette
+// or, when it gives none, the style's classic one; "MS Sans Serif" stands for
+// a sans-serif family that exists here.
 void InitControls();
+// The desktop's palette is a high-contrast scheme (IsHighContrastPalette).
+bool HighContrast();
 
 // The flags every label's line is laid out and measured with.
 constexpr int kLabelTextFlags =

@@ -6,7 +6,9 @@
 #include <QPainter>
 
 #include "vcl/core/Application.h"
+#include "vcl/core/StdCtrls.h"
 #include "vcl/qt/Platform.h"
+#include "vcl/qt/StdCtrls.h"
 
 namespace vcl::qt {
 
@@ -126,6 +128,12 @@ void TForm::keyPressEvent(QKeyEvent* event) {
     // button's accelerator letter clicks that button, with Alt or without
     // (Alt with the bare letter comes as a shortcut and never reaches here).
     const Qt::KeyboardModifiers mods = event->modifiers();
+    if (event->keyCombination() == QKeyCombination(kCopyKey)) {
+        if (const core::TLabel* label = form_.CopyableLabel())
+            label->CopyToClipboard();
+        event->accept();
+        return;
+    }
     const QString text = event->text();
     if (!(mods & Qt::ControlModifier) && text.size() == 1 && text[0].isPrint()) {
         if (core::TControl* control = FindAccelerator(text[0]))
@@ -137,6 +145,12 @@ void TForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ApplicationPaletteChange) {
+        // The desktop's colours changed (a scheme switched while running).
+        for (core::TControl* control : form_.Controls())
+            if (control->Peer() != nullptr)
+                control->Peer()->ColorChanged();
+    }
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activatedOnce_) {
         activatedOnce_ = true;
         const QList<QWidget*> cycle = TabCycle();

@@ -7,6 +7,8 @@
 #include <QPalette>
 #include <cstdint>
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace vcl::qt {
 
@@ -43,7 +45,7 @@ QColor ColorToQColor(core::TColor color) {
         const QPalette pal = QApplication::palette();
         switch (bits & 0xFFu) {
         case 5: return pal.color(QPalette::Base);                 // clWindow
-        case 6: return QColor(Qt::black);                         // clWindowFrame
+        case 6: return pal.color(QPalette::WindowText);           // clWindowFrame
         case 7: case 8: return pal.color(QPalette::WindowText);   // clMenuText, clWindowText
         case 13: return pal.color(QPalette::Highlight);
         case 14: return pal.color(QPalette::HighlightedText);
@@ -61,6 +63,45 @@ QColor ColorToQColor(core::TColor color) {
     }
     return QColor(static_cast<int>(bits & 0xFFu), static_cast<int>((bits >> 8) & 0xFFu),
                   static_cast<int>((bits >> 16) & 0xFFu));
+}
+
+namespace {
+
+// WCAG's contrast ratio of two colours, 1 to 21.
+double Contrast(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+bool IsMadeUpPalette(const QPalette& pal) {
+    // Qt 6's own palette, built around #efefef, when no platform theme says more.
+    static const std::pair<QPalette::ColorRole, QRgb> madeUp[] = {
+        {QPalette::WindowText, 0x000000}, {QPalette::Button, 0xefefef},  {QPalette::Light, 0xffffff},
+        {QPalette::Midlight, 0xcacaca},   {QPalette::Dark, 0x9f9f9f},    {QPalette::Mid, 0xb8b8b8},
+        {QPalette::Text, 0x000000},       {QPalette::ButtonText, 0x000000}, {QPalette::Base, 0xffffff},
+        {QPalette::Window, 0xefefef},     {QPalette::Shadow, 0x767676},  {QPalette::Highlight, 0x308cc6},
+        {QPalette::HighlightedText, 0xffffff}, {QPalette::ToolTipBase, 0xffffdc},
+        {QPalette::ToolTipText, 0x000000},
+    };
+    for (const auto& [role, rgb] : madeUp)
+        if ((pal.color(QPalette::Active, role).rgb() & 0xFFFFFFu) != rgb)
+            return false;
+    return true;
+}
+
+bool IsHighContrastPalette(const QPalette& pal) {
+    for (const auto& [text, back] : {std::pair{QPalette::WindowText, QPalette::Window},
+                                      std::pair{QPalette::Text, QPalette::Base},
+                                      std::pair{QPalette::ButtonText, QPalette::Button}})
+        if (Contrast(pal.color(QPalette::Active, text), pal.color(QPalette::Active, back)) < kHighContrastRatio)
+            return false;
+    return true;
 }
 
 QFont QFontOf(const core::TFont& source) {

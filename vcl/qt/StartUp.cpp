@@ -102,7 +102,7 @@ void TApplication::StartUp(int& argc, char** argv) {
     // The class part of WM_CLASS; the title bar stays the form's own caption.
     QCoreApplication::setApplicationName(title);
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    // The "Windows" style and its palette, here for any box that comes
+    // The "Windows" style and the palette, here for any box that comes
     // before the first form (which asks again, for programs without StartUp).
     InitControls();
 

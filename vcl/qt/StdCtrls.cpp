@@ -42,6 +42,21 @@ void TLabel::TextChanged() {
     update();
 }
 
+void TLabel::contextMenuEvent(QContextMenuEvent* event) {
+    if (!label_.Copyable() || label_.Caption().empty()) {
+        QLabel::contextMenuEvent(event);
+        return;
+    }
+    auto* menu = new QMenu(this);
+    QAction* copy = menu->addAction(QString::fromUtf8(core::kCopyCaption));
+    copy->setShortcut(QKeySequence(kCopyKey));
+    copy->setShortcutVisibleInContextMenu(true);
+    connect(copy, &QAction::triggered, this, [this] { label_.CopyToClipboard(); });
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    event->accept();
+}
+
 void TLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (!label_.Transparent())

@@ -10,6 +10,9 @@
 
 namespace vcl::qt {
 
+// The form's copy key for its copyable label: Ctrl+C stays the field's.
+constexpr auto kCopyKey = Qt::CTRL | Qt::SHIFT | Qt::Key_C;
+
 class TLabel : public QLabel, public TControl {
     Q_OBJECT
 public:
@@ -17,6 +20,8 @@ public:
     void TextChanged() override;
 
 protected:
+    // A copyable label's menu: "Copier".
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
