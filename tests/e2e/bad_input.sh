@@ -13,43 +13,9 @@ render_bands start 0.00 600 600
 start_app
 pointer_away
 
-message() { printf "'%s' n'est pas une valeur en virgule flottante correcte." "$1"; }
-# box_shows DESCRIPTION TEXT: the box on screen has the size and the icon and
-# message pixels of the program's box for TEXT drawn by the helper.
-box_shows() {
-  local w h x y mw mh bx by bw bh
-  printf '%s' "$2" >"$tmp/message.txt"
-  read -r w h x y mw mh < <("$helper" box "$tmp/want-box.png" "$tmp/message.txt" 2>/dev/null)
-  read -r bx by bw bh < <(xwininfo -id "$box" |
-    awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width/ {w=$2} /Height/ {h=$2} END {print x, y, w, h}')
-  import -window root "$tmp/root.png"
-  crop "$tmp/root.png" $((bx + x)) $((by + y)) "$mw" "$mh" "$tmp/got-message.png"
-  crop "$tmp/want-box.png" "$x" "$y" "$mw" "$mh" "$tmp/want-message.png"
-  if [ "${bw}x$bh" = "${w}x$h" ] && [ "$(differing "$tmp/got-message.png" "$tmp/want-message.png")" = 0 ]; then
-    pass "$1"
-  else
-    crop "$tmp/root.png" "$bx" "$by" "$bw" "$bh" "$shots/box-got.png"
-    cp "$tmp/want-box.png" "$shots/box-want.png"
-    fail "$1: the box on screen (${bw}x$bh, box-got.png) is not the box for that text (${w}x$h, box-want.png)"
-  fi
-}
-# close_box: OK by the Return key; true once the box is gone and the window
-# is active again.
-close_box() {
-  activate "$box"
-  xdotool key Return
-  poll 10 eval '[ -z "$(boxes)" ]' || return 1
-  poll 10 eval '[ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ]'
-}
 cpu_ms() { awk '{print ($14 + $15) * 1000 / '"$(getconf CLK_TCK)"'}' "/proc/$app/stat"; }
 
 too_long="Texte trop long : le champ accepte au plus 10000 caractères, il reste tel qu'il était."
-# paste_file FILE: FILE on the clipboard, owned by the helper.
-paste_file() {
-  "$helper" own "$1" >"$tmp/own.log" 2>&1 &
-  pids+=($!)
-  poll 30 grep -qs '^ready$' "$tmp/own.log" || fail "the helper could not take the clipboard"
-}
 # cpu_since MS: the program's processor time since the reading MS.
 cpu_since() { echo $(($(cpu_ms) - $1)); }
 
@@ -64,14 +30,7 @@ keys ctrl+v
 if poll 30 find_box; then
   echo "     10 MB pasted: the refusal came with $(cpu_since "$cpu") ms of the program's processor time"
   expect "10 MB: one box, captioned Irg2008" "$(boxes | wc -l)" 1
-  # Transient for the main window, and neither minimised nor maximised: the
-  # Motif functions (second field) hold no 8 (minimise) and no 16 (maximise).
-  expect "the box is transient for the main window" \
-    "$(xprop -id "$box" WM_TRANSIENT_FOR | awk '{printf "%d", $NF}')" "$(printf '%d' "$main")"
-  functions=$(xprop -id "$box" _MOTIF_WM_HINTS | awk -F'[=,] *' '{print $3}')
-  echo "     the box's Motif hints: $(xprop -id "$box" _MOTIF_WM_HINTS)"
-  [ -n "$functions" ] && [ $((functions & 24)) -eq 0 ] && pass "the box has no minimise or maximise" ||
-    fail "the box can be minimised or maximised (Motif functions '$functions')"
+  box_is_attached "10 MB"
   poll 10 eval '[ "$(xdotool getactivewindow 2>/dev/null)" = "$box" ]'
   import -window root "$shots/too-long-box.png"
   box_shows "10 MB: the box says the text is too long and nothing changed" "$too_long"

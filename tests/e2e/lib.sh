@@ -92,14 +92,16 @@ pointer_away() { xdotool mousemove 1010 750 sleep 0.05 mousemove 1012 752; }
 # copied KEYS...: what the program copies to the clipboard when it gets KEYS.
 # The keys go to the main window; on a loaded machine a copy can be missed,
 # so the keys (which must be safe to repeat) are sent a second time then.
-copied() {
+copied() { copied_by send_keys "$@"; }
+send_keys() { activate "$main"; xdotool key --delay 30 "$@"; }
+# copied_by COMMAND...: the same, with what COMMAND does (safe to repeat).
+copied_by() {
   local attempt h
   for attempt in 1 2; do
     "$helper" next-copy >"$tmp/copied" 2>"$tmp/copied.log" &
     h=$!
     poll 10 grep -qs '^ready$' "$tmp/copied" || { kill "$h" 2>/dev/null; wait "$h" 2>/dev/null; return 1; }
-    activate "$main"
-    xdotool key --delay 30 "$@"
+    "$@"
     if poll 10 eval "! kill -0 $h 2>/dev/null"; then
       wait "$h" 2>/dev/null
       grep -v -e QStandardPaths -e '^$' "$tmp/copied.log" | sed 's/^/     (helper) /' >&2
@@ -111,6 +113,12 @@ copied() {
     wait "$h" 2>/dev/null
   done
   return 1
+}
+# paste_file FILE: FILE on the clipboard, owned by the helper.
+paste_file() {
+  "$helper" own "$1" >"$tmp/own.log" 2>&1 &
+  pids+=($!)
+  poll 30 grep -qs '^ready$' "$tmp/own.log" || fail "the helper could not take the clipboard"
 }
 # field_text: the amount field's whole text, selected and copied (the focus
 # must be in the field).
@@ -144,6 +152,46 @@ differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 colours() {
   convert "$1" -crop "${4}x${5}+$2+$3" +repage -alpha off -unique-colors -depth 8 txt:- |
     awk 'NR > 1 {print tolower(substr($3, 2, 6))}' | sort -u | tr '\n' ' ' | sed 's/ $//'
+}
+# message TEXT: the error box's text for a TEXT that is no amount.
+message() { printf "'%s' n'est pas une valeur en virgule flottante correcte." "$1"; }
+# box_shows DESCRIPTION TEXT: the box on screen has the size and the icon and
+# message pixels of the program's box for TEXT drawn by the helper.
+box_shows() {
+  local w h x y mw mh bx by bw bh
+  printf '%s' "$2" >"$tmp/message.txt"
+  read -r w h x y mw mh < <("$helper" box "$tmp/want-box.png" "$tmp/message.txt" 2>/dev/null)
+  read -r bx by bw bh < <(xwininfo -id "$box" |
+    awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width/ {w=$2} /Height/ {h=$2} END {print x, y, w, h}')
+  import -window root "$tmp/root.png"
+  crop "$tmp/root.png" $((bx + x)) $((by + y)) "$mw" "$mh" "$tmp/got-message.png"
+  crop "$tmp/want-box.png" "$x" "$y" "$mw" "$mh" "$tmp/want-message.png"
+  if [ "${bw}x$bh" = "${w}x$h" ] && [ "$(differing "$tmp/got-message.png" "$tmp/want-message.png")" = 0 ]; then
+    pass "$1"
+  else
+    crop "$tmp/root.png" "$bx" "$by" "$bw" "$bh" "$shots/box-got.png"
+    cp "$tmp/want-box.png" "$shots/box-want.png"
+    fail "$1: the box on screen (${bw}x$bh, box-got.png) is not the box for that text (${w}x$h, box-want.png)"
+  fi
+}
+# close_box: OK by the Return key; true once the box is gone and the window
+# is active again.
+close_box() {
+  activate "$box"
+  xdotool key Return
+  poll 10 eval '[ -z "$(boxes)" ]' || return 1
+  poll 10 eval '[ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ]'
+}
+# box_is_attached WHAT: the box is transient for the main window, and can be
+# neither minimised nor maximised: the Motif functions (second field) hold
+# no 8 (minimise) and no 16 (maximise).
+box_is_attached() {
+  local functions
+  expect "$1: the box is transient for the main window" \
+    "$(xprop -id "$box" WM_TRANSIENT_FOR | awk '{printf "%d", $NF}')" "$(printf '%d' "$main")"
+  functions=$(xprop -id "$box" _MOTIF_WM_HINTS | awk -F'[=,] *' '{print $3}')
+  [ -n "$functions" ] && [ $((functions & 24)) -eq 0 ] && pass "$1: the box has no minimise or maximise" ||
+    fail "$1: the box can be minimised or maximised ($(xprop -id "$box" _MOTIF_WM_HINTS))"
 }
 # render_bands NAME TEXT [NAME TEXT...]: the result band as the program's own
 # widgets draw it on this display with Label3 showing TEXT, as

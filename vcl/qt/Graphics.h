@@ -21,7 +21,7 @@ bool IsMadeUpPalette(const QPalette& palette);
 // button) stands out from its background by at least kHighContrastRatio,
 // which black and white (21:1) or yellow on black (19.6:1) reach and the
 // usual light and dark schemes do not (Qt's own 18.3:1, qt6ct's "simple"
-// 17.6:1 and "darker" 16.1:1 on the window).
+// 17.7:1 and "darker" 16.2:1 on the window).
 constexpr double kHighContrastRatio = 19.0;
 bool IsHighContrastPalette(const QPalette& palette);
 
