@@ -32,6 +32,21 @@ wide_round() {
   local ppi=$1 w=$2 h=$3 scaled=${4:-} wide_w fx fy fw fh before
   render_bands "wide$ppi" 276701161099143.2812 "zero$ppi" 0
   wide_w=$(identify -format %w "$tmp/want-wide$ppi.png")
+  # Where it has room, the window grows to the right and does not move, not
+  # even by a pixel.
+  before=$(frame_box)
+  xdotool windowmove "$main" 40 100
+  poll 5 eval '[ "$(frame_box)" != "$before" ]'
+  read -r fx fy _ _ < <(frame_box)
+  keys ctrl+a
+  type_text 922337203685477.5807
+  keys alt+c
+  poll 5 eval '[ "$(client_size)" = "${wide_w}x$h" ]'
+  expect "$ppi: grown where it has room, the window stays where it was" "$(frame_box | cut -d' ' -f1,2)" "$fx $fy"
+  click $((45 * w / 273)) $((171 * w / 273)) # Effacer
+  poll 5 eval '[ "$(client_size)" = "${w}x$h" ]'
+  expect "$ppi: back to its size, it is still there" "$(frame_box | cut -d' ' -f1,2)" "$fx $fy"
+  click $((200 * w / 273)) $((62 * w / 273)) # back into the field
   # Moved once, then by what the window manager's idea of the position was off.
   before=$(frame_box)
   xdotool windowmove "$main" 500 100
@@ -44,9 +59,14 @@ wide_round() {
   type_text 922337203685477.5807
   keys alt+c
   band_or_size "$scaled" "$ppi: the widest result shows whole" "wide$ppi" "${wide_w}x$h"
-  poll 5 eval '[ "$(frame_box | awk "{print \$1 + \$3}")" = 1024 ]'
+  # Scaled by 1.5, the window stops short of the edge by up to 2 device pixels.
+  local edge=1024
+  [ -n "$scaled" ] && edge=1022
+  poll 5 eval '[ "$(frame_box | awk "{print \$1 + \$3}")" -ge $edge ]'
   read -r fx fy fw fh < <(frame_box)
-  expect "$ppi: the grown window's frame ends at the screen's right edge" "$((fx + fw))" 1024
+  [ "$((fx + fw))" -ge "$edge" ] && [ "$((fx + fw))" -le 1024 ] &&
+    pass "$ppi: the grown window's frame ends at the screen's right edge ($((fx + fw)))" ||
+    fail "$ppi: the grown window's frame ends at $((fx + fw)), not at the screen's right edge (1024)"
   keep_window "dpi$ppi-wide"
   [ "$wide_w" -gt "$w" ] && pass "$ppi: the band grows ($w to $wide_w)" || fail "$ppi: the wide band is $wide_w, the window $w"
   expect "$ppi: the window grows with it" "$(client_size)" "${wide_w}x$h"

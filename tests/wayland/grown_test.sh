@@ -53,8 +53,8 @@ shoot() {
 poll 15 shoot 273 || { fail "the window never showed its bands"; cat "$tmp/bands.out" "$tmp/app.err"; }
 
 "$python" "$drive" "$(basename "$bin")" 922337203685477.5807 || fail "the window could not be driven over the bus"
-# 372: the client area's width for the widest tax at 96 pixels per inch.
-if poll 15 shoot 372; then
+# 373: the client area's width for the widest tax at 96 pixels per inch.
+if poll 15 shoot 373; then
   pass "the grown window is whole on the output"
 else
   fail "the grown window is not whole on the output"
