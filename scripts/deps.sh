@@ -22,9 +22,12 @@ packages=(
   gettext libreoffice-calc-nogui miller time
   # Qt's own texts in the user's language (the field's menu, the box's button)
   qt6-translations-l10n
+  # the desktop's colour schemes, dark and high contrast, that the window follows
+  qt6ct
   # the window through a screen reader's bus, and on a Wayland compositor;
   # the screen reader itself, speaking into a log through speech-dispatcher
   at-spi2-core python3-pyatspi qt6-wayland weston
+  xclip  # the clipboard read back after the screen reader's copy
   orca speech-dispatcher
   # packaging: the Debian source and binary packages, and their checks;
   # autopkgtest (its local repository needs apt-ftparchive, from apt-utils);

@@ -5,6 +5,7 @@
 #   a11y_check.py TITLE
 import os
 import signal
+import subprocess
 import sys
 import time
 
@@ -161,6 +162,23 @@ expect("the result is shown once as a notification, which a screen reader speaks
 expect("the notification is the result label's, off the screen",
        [(c.getRoleName(), c.name, c.getState().contains(pyatspi.STATE_SHOWING)) for c in children(result)],
        [("notification", "600", False)])
+
+# --- the result copied through its action ----------------------------------
+def actions(node):
+    action = node.queryAction()
+    return [(action.getName(i), action.getDescription(i), action.getKeyBinding(i)) for i in range(action.nActions)]
+
+
+def clipboard():
+    done = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, text=True)
+    return done.stdout if done.returncode == 0 else None
+
+
+expect("the result offers Copier, with its key", actions(result),
+       [("Copier", "Copie ce texte dans le presse-papiers", "Ctrl+Shift+C")])
+expect("Copier runs", result.queryAction().doAction(0), True)
+spin(5, lambda: clipboard() == "600")
+expect("and puts the result on the clipboard", clipboard(), "600")
 
 # --- the error box ----------------------------------------------------------
 field.queryEditableText().setTextContents("12a")

@@ -9,7 +9,7 @@ launcher=/usr/libexec/at-spi-bus-launcher
 python=/usr/bin/python3 # the one pyatspi is installed for
 
 if [ -z "${IRG_A11Y_INSIDE:-}" ]; then
-  for tool in Xvfb openbox xprop dbus-run-session "$launcher" "$python"; do
+  for tool in Xvfb openbox xprop xclip dbus-run-session "$launcher" "$python"; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (bash scripts/deps.sh installs it)"; exit 77; }
   done
   "$python" -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is not installed"; exit 77; }
