@@ -3,11 +3,16 @@
 // label's buddy, the tab cycle), follow later changes, bring a click and the
 // typed text back to the controls, and go away with the form. The reader
 // itself, and every broken definition, are the core's tests' (vcl_core).
+#include <QApplication>
+#include <QFile>
 #include <QLabel>
+#include <QPalette>
+#include <QSettings>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <tuple>
 
 #include "vcl/Application.h"
 #include "vcl/core/FormReader.h"
@@ -15,6 +20,7 @@
 #include "vcl/StdCtrls.h"
 #include "vcl/qt/Controls.h"
 #include "vcl/qt/Forms.h"
+#include "vcl/qt/Graphics.h"
 #include "vcl/qt/HintWindow.h"
 
 namespace {
@@ -94,6 +100,16 @@ W* WidgetOf(const TControl* control) {
     return qobject_cast<W*>(vcl::qt::TControl::WidgetOf(control));
 }
 
+// A qt6ct colour scheme file's active colours, in QPalette's order of roles.
+QPalette Qt6ctScheme(const char* file) {
+    QSettings scheme(QString::fromUtf8(file), QSettings::IniFormat);
+    const QStringList colours = scheme.value(QStringLiteral("ColorScheme/active_colors")).toStringList();
+    QPalette pal;
+    for (int role = 0; role < colours.size() && role < QPalette::NColorRoles; ++role)
+        pal.setColor(static_cast<QPalette::ColorRole>(role), QColor(colours.at(role).trimmed()));
+    return pal;
+}
+
 } // namespace
 
 class TestBackend : public QObject {
@@ -163,6 +179,71 @@ private slots:
         push->click();
         QCOMPARE(form.clicks, 1);
         QCOMPARE(form.sender, button);
+    }
+
+    // Which palettes the desktop gives and which are high contrast: Qt's own
+    // (no desktop) is left for the classic colours; no usual scheme, light or
+    // dark, is taken for high contrast.
+    void schemes_data() {
+        QTest::addColumn<QPalette>("palette");
+        QTest::addColumn<bool>("madeUp");
+        QTest::addColumn<bool>("highContrast");
+        const QPalette classic = QApplication::palette();
+        QApplication::setPalette(QPalette()); // Qt's base palette again: no theme here
+        const QPalette qtOwn = QApplication::palette();
+        QApplication::setPalette(classic);
+        QTest::newRow("Qt's own, without a desktop") << qtOwn << true << false;
+        QTest::newRow("the classic colours") << classic << false << false;
+        for (const auto& [name, file, high] :
+             {std::tuple{"qt6ct's simple", "/usr/share/qt6ct/colors/simple.conf", false},
+              std::tuple{"qt6ct's darker", "/usr/share/qt6ct/colors/darker.conf", false},
+              std::tuple{"qt6ct's waves", "/usr/share/qt6ct/colors/waves.conf", false},
+              std::tuple{"high contrast, white on black", IRG_TEST_SOURCE_DIR "/e2e/high-contrast.conf", true}})
+            if (QFile::exists(QString::fromUtf8(file)))
+                QTest::newRow(name) << Qt6ctScheme(file) << false << high;
+        auto pair = [](QColor text, QColor back) {
+            QPalette pal(text, back, back, back, back, text, back);
+            pal.setColor(QPalette::Base, back);
+            pal.setColor(QPalette::Button, back);
+            pal.setColor(QPalette::ButtonText, text);
+            return pal;
+        };
+        QTest::newRow("black on white") << pair(Qt::black, Qt::white) << false << true;
+        QTest::newRow("yellow on black") << pair(Qt::yellow, Qt::black) << false << true;
+        QTest::newRow("green on black") << pair(Qt::green, Qt::black) << false << false;
+    }
+    void schemes() {
+        QFETCH(QPalette, palette);
+        QFETCH(bool, madeUp);
+        QFETCH(bool, highContrast);
+        QCOMPARE(vcl::qt::IsMadeUpPalette(palette), madeUp);
+        QCOMPARE(vcl::qt::IsHighContrastPalette(palette), highContrast);
+    }
+
+    // The desktop's colours changed while the window is open: the field
+    // takes the new ones, and the plain colours give way once they are high
+    // contrast.
+    void newColoursWhileOpen() {
+        TTestForm form(nullptr);
+        vcl::core::ReadForm(&form, kDefinition);
+        auto* label = Find<vcl::TLabel>(form, "Label1");
+        label->Font().SetColor(vcl::core::clRed);
+        form.CreateHandle();
+        auto* field = WidgetOf<QLineEdit>(Find<vcl::TEdit>(form, "Edit1"));
+        auto* peer = dynamic_cast<vcl::qt::TControl*>(WidgetOf(label));
+        QVERIFY(field && peer);
+        const QPalette classic = QApplication::palette();
+        QCOMPARE(peer->TextColor(), QColor(Qt::red));
+        const QPalette contrast = Qt6ctScheme(IRG_TEST_SOURCE_DIR "/e2e/high-contrast.conf");
+        QApplication::setPalette(contrast);
+        QCoreApplication::processEvents(); // Qt posts the change to each widget
+        QCOMPARE(field->palette().color(QPalette::Active, QPalette::Base), contrast.color(QPalette::Base));
+        QCOMPARE(peer->TextColor(), contrast.color(QPalette::ButtonText));
+        QCOMPARE(peer->BrushColor(), contrast.color(QPalette::Button));
+        QApplication::setPalette(classic);
+        QCoreApplication::processEvents();
+        QCOMPARE(field->palette().color(QPalette::Active, QPalette::Base), classic.color(QPalette::Base));
+        QCOMPARE(peer->TextColor(), QColor(Qt::red));
     }
 
     // The form's widgets go with it, inner ones first, whatever Qt would

@@ -154,13 +154,18 @@ void TForm::keyPressEvent(QKeyEvent* event) {
     event->ignore();
 }
 
-void TForm::changeEvent(QEvent* event) {
+bool TForm::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
     if (event->type() == QEvent::ApplicationPaletteChange) {
         // The desktop's colours changed (a scheme switched while running).
         for (core::TControl* control : form_.Controls())
             if (control->Peer() != nullptr)
                 control->Peer()->ColorChanged();
     }
+    return handled;
+}
+
+void TForm::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activatedOnce_) {
         activatedOnce_ = true;
         const QList<QWidget*> cycle = TabCycle();
