@@ -3,8 +3,10 @@
 # xdotool, keys, the error box, the hint, every way of closing with its exit
 # code, the show commands, the owner window's title and icon, a change of the
 # decimal separator while running, the field's limit, the widest result, a
-# screenshot of the four bands. What the window shows is read from outside
-# through the Windows API (irg_wintool.exe: WM_GETTEXT, the focus, states).
+# screenshot of the four bands, the result copied (its menu, Ctrl+Shift+C) and
+# its name changes as a screen reader hears them. What the window shows is
+# read from outside through the Windows API (irg_wintool.exe: WM_GETTEXT, the
+# focus, states, the clipboard, an out-of-context event hook).
 #   window_test.sh IRG2008.EXE IRG2008-NOFORM.EXE IRG_WINTOOL.EXE SHOTS_DIR
 set -u
 exe=$1 noform=$2 tool_exe=$3 shots=$4
@@ -40,8 +42,8 @@ tool() {
   for try in 1 2 3; do
     out=$(wine "$tmp/wintool.exe" "$@" 2>/dev/null); rc=$?
     case $1 in
-      hint|box|box-rect|box-owner|focus|state|rect|client|workarea|syscolor) [ -n "$out" ] && [ "$rc" -le 1 ] && break ;;
-      text) [ "$rc" -le 1 ] && break ;;
+      hint|box|box-rect|box-owner|focus|state|rect|client|workarea|syscolor|menu|selection) [ -n "$out" ] && [ "$rc" -le 1 ] && break ;;
+      text|clipboard) [ "$rc" -le 1 ] && break ;;
       *) break ;;
     esac
   done
@@ -166,7 +168,103 @@ keys End
 typed c
 shows "c in the field is typed" Edit1 30000.0005c
 
+# --- the result's new text, as a screen reader hears it ----------------------------------
+# names_heard ACTION...: the name changes of the result heard out of context
+# while ACTION runs, one "OBJID CHILDID" a line (OBJID_WINDOW 0, OBJID_CLIENT -4).
+names_heard() {
+  wine "$tmp/wintool.exe" names 120 >"$tmp/names" 2>/dev/null &
+  local listener=$!
+  poll 20 grep -q '^listening' "$tmp/names" || { kill "$listener"; echo "(no listener)"; return; }
+  "$@"
+  tool names-stop
+  wait "$listener"
+  sed -n 's/^Label3 //p' "$tmp/names"
+}
+calc_shown() { calc "$1"; poll 5 is_text Label3 "$2"; }
+clear_shown() { click_on BitBtn2; poll 5 is_text Label3 0; }
+heard=$(names_heard calc_shown 18000 600)
+case $heard in
+"0 0" | "-4 0") pass "18000 then Alt+C: one name change of the result" ;;
+*) fail "18000 then Alt+C: the result's name changes heard: '$heard'" ;;
+esac
+heard=$(names_heard clear_shown)
+case $heard in
+"0 0" | "-4 0") pass "Effacer: one name change of the result" ;;
+*) fail "Effacer: the result's name changes heard: '$heard'" ;;
+esac
+
+# --- copying the result: its menu, Ctrl+Shift+C, the field's own Ctrl+C --------------------
+clipboard_is() { [ "$(tool clipboard)" = "$1" ]; }
+# copied DESCRIPTION TEXT: the clipboard holds TEXT once the keys or clicks are handled.
+copied() { poll 5 clipboard_is "$2"; expect "$1" "$(tool clipboard)" "$2"; }
+menu_shown() { [ "$(tool menu | head -1)" != none ]; }
+# right_click NAME: the pointer on a control, the right button.
+right_click() { at "$1"; xdotool click 3; }
+calc 30000.01
+shows "30000.01 then Alt+C shows 2500.003" Label3 2500.003
+tool clear-clipboard
+right_click Label3
+if poll 5 menu_shown; then
+  read -r mx my mw mh < <(tool menu | head -1)
+  expect "the result's menu has one entry's height" "$((mh < 30))" 1
+  xdotool mousemove $((mx + mw / 2)) $((my + mh / 2)) sleep 0.2 click 1
+  copied "Copier in the result's menu puts the result on the clipboard" 2500.003
+  poll 5 eval '! menu_shown' && pass "and the menu closes" || fail "the menu stayed"
+else
+  fail "no menu on the result"
+fi
+tool clear-clipboard
+right_click Label3
+poll 5 menu_shown && keys c
+copied "its letter C chooses Copier" 2500.003
+right_click Label2
+poll 1 menu_shown && { fail "a menu on the result's name"; keys Escape; } || pass "no menu on the result's name (not copyable)"
+right_click Edit1
+if poll 5 menu_shown; then
+  read -r _ _ _ mh < <(tool menu | head -1)
+  [ "$mh" -gt 60 ] && pass "the field keeps its own menu (${mh} high)" || fail "the field's menu is $mh high"
+  keys Escape
+  poll 5 eval '! menu_shown'
+else
+  fail "no menu on the field"
+fi
+# From the field: the result, not the field's selection; the field as it was.
+tool clear-clipboard
+click_on Edit1
+tool select Edit1
+sel=$(tool selection Edit1)
+keys ctrl+shift+c
+copied "Ctrl+Shift+C in the field copies the result" 2500.003
+shows "and leaves the field's text" Edit1 30000.01
+expect "and its selection" "$(tool selection Edit1)" "$sel"
+keys ctrl+c
+copied "Ctrl+C in the field still copies the field's selection" 30000.01
+keys Tab
+tool clear-clipboard
+keys ctrl+shift+c
+copied "Ctrl+Shift+C on Calcul copies the result" 2500.003
+expect "and the focus stays on Calcul" "$(tool focus)" BitBtn1
+# Another program holds the clipboard: nothing is copied, nothing breaks.
+calc 18000
+poll 5 is_text Label3 600
+wine "$tmp/wintool.exe" hold-clipboard 60 >"$tmp/held" 2>/dev/null &
+holder=$!
+if poll 20 grep -q held "$tmp/held"; then
+  keys ctrl+shift+c
+  typed 5
+  shows "the clipboard held elsewhere: Ctrl+Shift+C, then the window goes on" Edit1 180005
+  tool release-clipboard
+  wait "$holder"
+  expect "and the clipboard keeps what it had" "$(tool clipboard)" 2500.003
+  keys ctrl+shift+c
+  copied "once it is free, Ctrl+Shift+C copies again" 600
+else
+  kill "$holder"
+  fail "the clipboard could not be held"
+fi
+
 # --- the error box ---------------------------------------------------------------------
+result=$(text Label3)
 calc 12a
 if wait_box; then
   IFS=$'\t' read -r caption message < <(tool box)
@@ -174,7 +272,7 @@ if wait_box; then
   expect "its text is the message with a full stop" "$message" "'12a' n'est pas une valeur en virgule flottante correcte."
   expect "the box is the main window's, with no minimise or maximise button" "$(tool box-owner)" "Form1 none"
   shows "the field keeps 12a" Edit1 12a
-  shows "the result keeps its text" Label3 2500.0001
+  shows "the result keeps its text" Label3 "$result"
   keys Return
   poll 5 eval '[ "$(tool box)" = none ]' && pass "Enter closes the box" || fail "the box stayed"
   keys alt+c
@@ -392,6 +490,11 @@ if build_test_locale "$locales" fr_FR && build_test_locale "$locales" C; then
   start
   calc 30000,0005
   shows "under fr_FR the separator is the comma: 30000,0005 gives 2500,0001" Label3 2500,0001
+  calc 30000,01
+  shows "under fr_FR 30000,01 gives 2500,003" Label3 2500,003
+  keys ctrl+shift+c
+  poll 5 eval '[ "$(tool clipboard)" = 2500,003 ]'
+  expect "Ctrl+Shift+C copies it as shown, with its comma" "$(tool clipboard)" 2500,003
   tool close-form
   stopped "Close under fr_FR"
   export LANG=C.UTF-8

@@ -30,6 +30,23 @@
 //   irg_wintool icon EXE             whether EXE has the icon resource MAINICON
 //   irg_wintool start SHOW EXE       runs EXE with the show command SHOW in its
 //                                    start-up information; exits with its exit code
+//   irg_wintool clipboard            the clipboard's CF_UNICODETEXT, in UTF-8
+//   irg_wintool clear-clipboard      empties the clipboard
+//   irg_wintool hold-clipboard SECS  keeps the clipboard open ("held" once it is),
+//                                    as another program may, for SECS seconds or
+//                                    until release-clipboard
+//   irg_wintool release-clipboard    ends hold-clipboard
+//   irg_wintool menu                 the program's shown popup menu: X Y W H, then
+//                                    "ITEMS N" and each item's text where Windows
+//                                    lets another process read them; or "none"
+//   irg_wintool names SECONDS        EVENT_OBJECT_NAMECHANGE of the program, heard
+//                                    out of context for SECONDS, until names-stop
+//                                    or until Form1 goes: "listening", then per
+//                                    event NAME OBJID CHILDID (NAME: CLASS:TEXT
+//                                    for a window not in the form definition)
+//   irg_wintool names-stop           ends the listening, once the events already
+//                                    raised have been heard
+//   irg_wintool selection NAME       a field's selection: START END
 // Exit status 0, or 1 when what was asked for is not there.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -158,6 +175,34 @@ std::string State(HWND hwnd) {
     std::string s = IsWindowVisible(hwnd) ? "visible" : "hidden";
     s += IsIconic(hwnd) ? ",minimized" : IsZoomed(hwnd) ? ",maximized" : ",normal";
     return s;
+}
+
+// The clipboard, opened by this process; another program may hold it a moment.
+bool OpenClipboardSoon() {
+    for (int i = 0; i < 100; ++i) {
+        if (OpenClipboard(nullptr))
+            return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+// The named events that end a listening (names-stop) and a hold of the
+// clipboard (release-clipboard).
+const wchar_t* const kNamesStop = L"irg_wintool_names_stop";
+const wchar_t* const kRelease = L"irg_wintool_release_clipboard";
+
+// What a screen reader hears: a control's name change, with the object it
+// is about (OBJID_WINDOW 0, OBJID_CLIENT -4).
+void CALLBACK NameChanged(HWINEVENTHOOK, DWORD, HWND hwnd, LONG idObject, LONG idChild, DWORD, DWORD) {
+    std::string name = NameOf(hwnd);
+    if (name == "(other)") {
+        wchar_t cls[64] = L"";
+        GetClassNameW(hwnd, cls, 64);
+        name = Utf8(cls) + ":" + Utf8(TextOf(hwnd));
+    }
+    std::printf("%s %ld %ld\n", name.c_str(), idObject, idChild);
+    std::fflush(stdout);
 }
 
 int Run(int argc, char** argv) {
@@ -374,6 +419,99 @@ int Run(int argc, char** argv) {
         DWORD code = 125;
         GetExitCodeProcess(pi.hProcess, &code);
         return static_cast<int>(code);
+    }
+    if (cmd == "clipboard") {
+        if (!OpenClipboardSoon())
+            return 1;
+        std::wstring text;
+        bool found = false;
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT))
+            if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+                text = chars;
+                found = true;
+                GlobalUnlock(data);
+            }
+        CloseClipboard();
+        if (found)
+            Print(Utf8(text));
+        return found ? 0 : 1;
+    }
+    if (cmd == "clear-clipboard") {
+        if (!OpenClipboardSoon())
+            return 1;
+        EmptyClipboard();
+        CloseClipboard();
+        return 0;
+    }
+    if (cmd == "hold-clipboard" && argc > 2) {
+        if (!OpenClipboardSoon())
+            return 1;
+        const HANDLE release = CreateEventW(nullptr, TRUE, FALSE, kRelease);
+        Print("held");
+        std::fflush(stdout);
+        WaitForSingleObject(release, static_cast<DWORD>(std::atoi(argv[2]) * 1000));
+        CloseClipboard();
+        CloseHandle(release);
+        return 0;
+    }
+    if (cmd == "menu") {
+        const HWND menu = ProgramWindow(L"#32768");
+        RECT r;
+        if (menu == nullptr || !GetWindowRect(menu, &r)) {
+            Print("none");
+            return 0;
+        }
+        std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+        const auto handle = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+        const int count = handle != nullptr ? GetMenuItemCount(handle) : -1;
+        std::printf("ITEMS %d\n", count);
+        for (int i = 0; i < count; ++i) {
+            wchar_t item[128] = L"";
+            GetMenuStringW(handle, static_cast<UINT>(i), item, 128, MF_BYPOSITION);
+            Print(Utf8(item));
+        }
+        return 0;
+    }
+    if (cmd == "names" && argc > 2) {
+        const HWND form = Form();
+        DWORD pid = 0;
+        if (form == nullptr || GetWindowThreadProcessId(form, &pid) == 0)
+            return 1;
+        const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr,
+                                                   &NameChanged, pid, 0, WINEVENT_OUTOFCONTEXT);
+        if (hook == nullptr)
+            return 1;
+        const HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, kNamesStop);
+        Print("listening");
+        std::fflush(stdout);
+        const DWORD end = GetTickCount() + static_cast<DWORD>(std::atoi(argv[2]) * 1000);
+        bool stopped = false;
+        while (!stopped && static_cast<LONG>(end - GetTickCount()) > 0 && IsWindow(form)) {
+            stopped = MsgWaitForMultipleObjects(1, &stop, FALSE, 100, QS_ALLINPUT) == WAIT_OBJECT_0;
+            // An event raised before the stop was asked for is queued before
+            // it: the queue emptied once more hears it.
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&msg);
+        }
+        UnhookWinEvent(hook);
+        CloseHandle(stop);
+        return 0;
+    }
+    if (cmd == "names-stop" || cmd == "release-clipboard") {
+        const HANDLE stop = OpenEventW(EVENT_MODIFY_STATE, FALSE, cmd == "names-stop" ? kNamesStop : kRelease);
+        const bool done = stop != nullptr && SetEvent(stop);
+        if (stop != nullptr)
+            CloseHandle(stop);
+        return done ? 0 : 1;
+    }
+    if (cmd == "selection" && argc > 2) {
+        const HWND h = Control(argv[2]);
+        if (h == nullptr)
+            return 1;
+        const auto sel = static_cast<DWORD>(SendMessageW(h, EM_GETSEL, 0, 0));
+        std::printf("%u %u\n", static_cast<unsigned>(LOWORD(sel)), static_cast<unsigned>(HIWORD(sel)));
+        return 0;
     }
     return 2;
 }

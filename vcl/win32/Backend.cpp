@@ -9,9 +9,12 @@
 #include "vcl/win32/Win32.h"
 #include "vcl/win32/PaintLog.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -121,6 +124,40 @@ HFONT FontHandle(const TFont& font) {
 
 namespace {
 
+// ---- name changes ----------------------------------------------------------------------
+
+// Whether setting a window's text raises EVENT_OBJECT_NAMECHANGE by itself,
+// found once on a window no one sees, with a hook of our own process (called
+// at once, in this thread). A hook that does not even hear our own event
+// proves nothing: the system is then trusted to raise it.
+int g_heardNames = 0;
+void CALLBACK HeardName(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD) { ++g_heardNames; }
+
+bool SystemRaisesNameChange() {
+    static const bool raises = [] {
+        const HINSTANCE instance = GetModuleHandleW(nullptr);
+        const HWND probe = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+        const HWINEVENTHOOK hook =
+            probe != nullptr ? SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, instance, &HeardName,
+                                               GetCurrentProcessId(), GetCurrentThreadId(), WINEVENT_INCONTEXT)
+                             : nullptr;
+        bool system = true;
+        if (hook != nullptr) {
+            g_heardNames = 0;
+            SetWindowTextW(probe, L"0");
+            if (g_heardNames == 0) {
+                NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, probe, OBJID_WINDOW, CHILDID_SELF);
+                system = g_heardNames == 0;
+            }
+            UnhookWinEvent(hook);
+        }
+        if (probe != nullptr)
+            DestroyWindow(probe);
+        return system;
+    }();
+    return raises;
+}
+
 // ---- the peers ---------------------------------------------------------------------
 
 enum class Kind { Form, Panel, Label, Edit, Button };
@@ -186,7 +223,13 @@ public:
         SetWindowPos(hwnd_, nullptr, control_.Left(), control_.Top(), control_.Width(), control_.Height(),
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    void TextChanged() override { SetWindowTextW(hwnd_, Wide(CurrentText()).c_str()); }
+    void TextChanged() override {
+        SetWindowTextW(hwnd_, Wide(CurrentText()).c_str());
+        // Screen readers read the new text on this event; Windows raises it
+        // itself for a window's text, Wine does not.
+        if (!SystemRaisesNameChange())
+            NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, hwnd_, OBJID_WINDOW, CHILDID_SELF);
+    }
     void FontChanged() override {
         SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle(control_.EffectiveFont())), TRUE);
         InvalidateRect(hwnd_, nullptr, TRUE);
@@ -418,6 +461,50 @@ void DrawButton(const DRAWITEMSTRUCT& dis, TBitBtn& button) {
     }
 }
 
+// ---- copying a label ---------------------------------------------------------------------
+
+// The copy menu's entry, with its key as Windows writes it in French.
+const std::wstring& CopyMenuText() {
+    static const std::wstring text = Wide(std::string(kCopyCaption) + "\tCtrl+Maj+C");
+    return text;
+}
+
+// The menu of a copyable label with a text, at the screen point `lp` of
+// WM_CONTEXTMENU; false when `hwnd` is no such label or the menu came from
+// the keyboard (a label never has the focus).
+bool CopyMenu(HWND hwnd, LPARAM lp) {
+    auto* label = As<TLabel>(PeerOf(hwnd));
+    if (label == nullptr || !label->Copyable() || label->Caption().empty() || lp == -1)
+        return false;
+    const HMENU menu = CreatePopupMenu();
+    if (menu == nullptr)
+        return true;
+    constexpr UINT kCopy = 1;
+    AppendMenuW(menu, MF_STRING, kCopy, CopyMenuText().c_str());
+    UINT flags = TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY;
+    if (label->UseRightToLeftReading())
+        flags |= TPM_RIGHTALIGN | TPM_LAYOUTRTL;
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(menu, flags, GET_X_LPARAM(lp), GET_Y_LPARAM(lp), 0, GetAncestor(hwnd, GA_ROOT), nullptr));
+    DestroyMenu(menu);
+    // The label may have gone with its form while the menu was up.
+    if (chosen == kCopy && PeerOf(hwnd) != nullptr)
+        label->CopyToClipboard();
+    return true;
+}
+
+// A right click that reached a band: its copyable label under the point.
+bool BandCopyMenu(HWND band, WPARAM wp, LPARAM lp) {
+    if (lp == -1)
+        return false;
+    if (CopyMenu(reinterpret_cast<HWND>(wp), lp))
+        return true;
+    POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    ScreenToClient(band, &at);
+    const HWND child = ChildWindowFromPointEx(band, at, CWP_SKIPINVISIBLE);
+    return child != nullptr && child != band && CopyMenu(child, lp);
+}
+
 // What a band or a form does for the controls inside it.
 bool ChildNotification(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     switch (msg) {
@@ -473,6 +560,8 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             }
         if (msg == WM_ERASEBKGND)
             return 1;
+        if (msg == WM_CONTEXTMENU && BandCopyMenu(hwnd, wp, lp))
+            return 0;
         return DefWindowProcW(hwnd, msg, wp, lp);
     });
 }
@@ -571,6 +660,8 @@ LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             if (msg == WM_GETDLGCODE)
                 return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
         }
+        if (peer->GetKind() == Kind::Label && msg == WM_CONTEXTMENU && CopyMenu(hwnd, lp))
+            return 0;
         if (peer->GetKind() == Kind::Edit) {
             auto& edit = static_cast<TEdit&>(peer->Control());
             if (msg == WM_PASTE) {
@@ -785,6 +876,35 @@ public:
         return rtl;
     }
 
+    bool SetClipboardText(const std::string& text) override {
+        // Another program may hold the clipboard a moment: a few short tries.
+        bool open = false;
+        for (int attempt = 0; attempt < 5 && !open; ++attempt) {
+            open = OpenClipboard(OwnerWindow()) != FALSE;
+            if (!open)
+                Sleep(10);
+        }
+        if (!open)
+            return false;
+        const std::wstring wide = Wide(text);
+        bool done = false;
+        if (EmptyClipboard()) {
+            const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+            if (HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+                if (void* chars = GlobalLock(data)) {
+                    std::memcpy(chars, wide.c_str(), bytes);
+                    GlobalUnlock(data);
+                    done = SetClipboardData(CF_UNICODETEXT, data) != nullptr;
+                }
+                // The clipboard owns the memory only once it took it.
+                if (!done)
+                    GlobalFree(data);
+            }
+        }
+        CloseClipboard();
+        return done;
+    }
+
     TRect WorkAreaOf(const TControl& form) override {
         const HWND hwnd = HandleOf(&form);
         MONITORINFO info{};
@@ -893,6 +1013,16 @@ bool PreTranslate(MSG& msg) {
             return focused != nullptr; // nothing in the field
         case VK_ESCAPE:
             return true; // nothing anywhere
+        case 'C':
+            // The form's copy of its copyable label, wherever the focus is.
+            // Taken before TranslateMessage: the field never sees its Ctrl+C
+            // character, so its selection stays off the clipboard.
+            if (ctrl && shift && !alt) {
+                if (const TLabel* label = form->CopyableLabel())
+                    label->CopyToClipboard();
+                return true;
+            }
+            break;
         case VK_LEFT:
         case VK_UP:
         case VK_RIGHT:
