@@ -136,7 +136,10 @@ void CALLBACK HeardName(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD) { 
 bool SystemRaisesNameChange() {
     static const bool raises = [] {
         const HINSTANCE instance = GetModuleHandleW(nullptr);
-        const HWND probe = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+        // A hidden window of its own, not a message-only one: the system may
+        // raise no event at all for those.
+        const HWND probe = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                           instance, nullptr);
         const HWINEVENTHOOK hook =
             probe != nullptr ? SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, instance, &HeardName,
                                                GetCurrentProcessId(), GetCurrentThreadId(), WINEVENT_INCONTEXT)
