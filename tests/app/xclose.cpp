@@ -35,10 +35,16 @@ int main(int argc, char** argv) {
     event.data.data32[0] = XCB_CURRENT_TIME;
     event.data.data32[1] = 2; // the request comes from a pager or taskbar
     std::free(atom);
-    xcb_send_event(c, 0, it.data->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
-    xcb_flush(c);
+    // Checked, so that the server has taken the request before we go: a
+    // request still unread when the connection closes can be dropped.
+    xcb_generic_error_t* error = xcb_request_check(
+        c, xcb_send_event_checked(c, 0, it.data->root,
+                                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                                  reinterpret_cast<const char*>(&event)));
+    const int status = error != nullptr ? 1 : 0;
+    if (error != nullptr)
+        std::fprintf(stderr, "irg_xclose: the request failed (X error %d)\n", error->error_code);
+    std::free(error);
     xcb_disconnect(c);
-    return 0;
+    return status;
 }
