@@ -130,14 +130,13 @@ void InitControls() {
 }
 
 bool HighContrast() {
-    static QPalette seen;
+    // Asked at every paint: measured again only when the palette changed.
+    static qint64 seen = 0;
     static bool high = false;
-    static bool known = false;
     const QPalette now = QApplication::palette();
-    if (!known || now != seen) {
-        seen = now;
+    if (now.cacheKey() != seen) {
+        seen = now.cacheKey();
         high = IsHighContrastPalette(now);
-        known = true;
     }
     return high;
 }
