@@ -166,6 +166,12 @@ TColor TControl::BrushColor() const {
     return color_;
 }
 
+TColor TControl::PaintedBrushColor() const { return ContrastBackground(BrushColor(), Backend().HighContrast()); }
+
+TColor TControl::PaintedTextColor() const {
+    return ContrastText(EffectiveFont().Color(), BrushColor(), Backend().HighContrast());
+}
+
 const TFont& TControl::EffectiveFont() const {
     if (parentFont_ && parent_ != nullptr)
         return parent_->EffectiveFont();

@@ -170,6 +170,11 @@ public:
     void SetParentColor(bool on);
     // The colour the control fills its background with (its parent's while ParentColor holds).
     TColor BrushColor() const;
+    // The colours it is painted with: its own, or, when the system shows
+    // high contrast (TBackend::HighContrast), the system's in place of the
+    // plain ones (ContrastBackground, ContrastText).
+    TColor PaintedBrushColor() const;
+    TColor PaintedTextColor() const;
 
     TFont& Font() { return font_; }
     const TFont& Font() const { return font_; }

@@ -141,14 +141,9 @@ bool HighContrast() {
     return high;
 }
 
-QColor TControl::BrushColor() const {
-    return ColorToQColor(core::ContrastBackground(control_.BrushColor(), HighContrast()));
-}
+QColor TControl::BrushColor() const { return ColorToQColor(control_.PaintedBrushColor()); }
 
-QColor TControl::TextColor() const {
-    return ColorToQColor(
-        core::ContrastText(control_.EffectiveFont().Color(), control_.BrushColor(), HighContrast()));
-}
+QColor TControl::TextColor() const { return ColorToQColor(control_.PaintedTextColor()); }
 
 namespace {
 

@@ -93,10 +93,6 @@ void SystemColoursChanged(HWND form) {
     RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
-TColor BackColor(const TControl& control) { return ContrastBackground(control.BrushColor(), HighContrast()); }
-TColor TextColor(const TControl& control) {
-    return ContrastText(control.EffectiveFont().Color(), control.BrushColor(), HighContrast());
-}
 
 HFONT FontHandle(const TFont& font) {
     using Key = std::tuple<std::string, int, unsigned, int>;
@@ -399,7 +395,7 @@ void PaintPanel(HWND hwnd, TPanel& panel) {
     RECT r;
     GetClientRect(hwnd, &r);
     const COLORREF light = ColorRef(clBtnHighlight), shadow = ColorRef(clBtnShadow);
-    const COLORREF face = ColorRef(BackColor(panel));
+    const COLORREF face = ColorRef(panel.PaintedBrushColor());
     auto bevel = [&](TBevelCut cut) {
         if (cut == bvLowered)
             Frame3D(dc, r, shadow, light, panel.BevelWidth());
@@ -411,12 +407,12 @@ void PaintPanel(HWND hwnd, TPanel& panel) {
     bevel(panel.BevelOuter());
     Frame3D(dc, r, face, face, panel.BorderWidth());
     bevel(panel.BevelInner());
-    FillRect(dc, &r, Brush(BackColor(panel)));
+    FillRect(dc, &r, Brush(panel.PaintedBrushColor()));
     if (!panel.Caption().empty()) {
         const std::wstring caption = Wide(panel.Caption());
         HGDIOBJ old = SelectObject(dc, FontHandle(panel.EffectiveFont()));
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, ColorRef(TextColor(panel)));
+        SetTextColor(dc, ColorRef(panel.PaintedTextColor()));
         UINT flags = DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS | DT_NOPREFIX;
         flags |= panel.Alignment() == taCenter ? UINT{DT_CENTER} : panel.Alignment() == taRightJustify ? UINT{DT_RIGHT} : UINT{DT_LEFT};
         DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &r, flags);
@@ -430,7 +426,7 @@ void DrawButton(const DRAWITEMSTRUCT& dis, TBitBtn& button) {
     RECT r = dis.rcItem;
     const bool focused = (dis.itemState & ODS_FOCUS) != 0;
     const bool down = (dis.itemState & ODS_SELECTED) != 0;
-    FillRect(dc, &r, Brush(BackColor(button)));
+    FillRect(dc, &r, Brush(button.PaintedBrushColor()));
     if (focused) {
         HBRUSH frame = CreateSolidBrush(ColorRef(clWindowFrame));
         FrameRect(dc, &r, frame);
@@ -450,7 +446,7 @@ void DrawButton(const DRAWITEMSTRUCT& dis, TBitBtn& button) {
     const std::wstring caption = Wide(button.Caption());
     HGDIOBJ old = SelectObject(dc, FontHandle(button.EffectiveFont()));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, ColorRef(TextColor(button)));
+    SetTextColor(dc, ColorRef(button.PaintedTextColor()));
     DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     SelectObject(dc, old);
     if (focused) {
@@ -459,7 +455,7 @@ void DrawButton(const DRAWITEMSTRUCT& dis, TBitBtn& button) {
         if (down)
             OffsetRect(&f, 1, 1);
         SetTextColor(dc, RGB(0, 0, 0));
-        SetBkColor(dc, ColorRef(BackColor(button)));
+        SetBkColor(dc, ColorRef(button.PaintedBrushColor()));
         DrawFocusRect(dc, &f);
     }
 }
@@ -541,9 +537,9 @@ bool ChildNotification(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
             return false;
         TControl& c = peer->Control();
         HDC dc = reinterpret_cast<HDC>(wp);
-        SetTextColor(dc, ColorRef(TextColor(c)));
-        SetBkColor(dc, ColorRef(BackColor(c)));
-        result = reinterpret_cast<LRESULT>(Brush(BackColor(c)));
+        SetTextColor(dc, ColorRef(c.PaintedTextColor()));
+        SetBkColor(dc, ColorRef(c.PaintedBrushColor()));
+        result = reinterpret_cast<LRESULT>(Brush(c.PaintedBrushColor()));
         return true;
     }
     default:
@@ -617,7 +613,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(hwnd, &ps);
             if (form != nullptr)
-                FillRect(dc, &ps.rcPaint, Brush(BackColor(*form)));
+                FillRect(dc, &ps.rcPaint, Brush(form->PaintedBrushColor()));
             EndPaint(hwnd, &ps);
             if (hwnd == g_mainForm)
                 LogFirstPaint();
@@ -825,6 +821,7 @@ LRESULT CALLBACK HintProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 class TWin32Backend final : public TBackend {
 public:
+    bool HighContrast() override { return win32::HighContrast(); }
     std::unique_ptr<TControlPeer> CreatePeer(TControl& control) override {
         Kind kind;
         if (dynamic_cast<TForm*>(&control) != nullptr)

@@ -24,11 +24,9 @@ std::string Utf8(std::wstring_view wide);
 COLORREF ColorRef(core::TColor color);
 HBRUSH Brush(core::TColor color);
 // Whether the system shows high contrast (read once, again after a change of
-// the system's colours or settings), and a control's colours under that rule
-// (ContrastBackground, ContrastText).
+// the system's colours or settings): the backend's answer to
+// TBackend::HighContrast, which the controls' painted colours follow.
 bool HighContrast();
-core::TColor BackColor(const core::TControl& control);
-core::TColor TextColor(const core::TControl& control);
 // A form and its controls drawn again after the system's colours changed.
 void SystemColoursChanged(HWND form);
 // The GDI font for a font (kept for the whole run, one per distinct font).
