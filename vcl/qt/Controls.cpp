@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
+#include <cmath>
 #include <memory>
 
 #include "rtl/Exception.h"
@@ -184,7 +185,16 @@ public:
         if (window == nullptr || !WindowsPlaceThemselves() || window->screen() == nullptr)
             return {};
         const QRect area = window->screen()->availableGeometry();
-        return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+        core::TRect rect{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+        // Scaled by a fraction (Xft.dpi 144: 1.5), a logical edge can stand
+        // for half a device pixel past the screen's: a pixel short of it then.
+        const qreal ratio = window->devicePixelRatioF();
+        auto fractional = [ratio](int edge) { return !qFuzzyCompare(edge * ratio, std::round(edge * ratio)); };
+        if (fractional(rect.right))
+            --rect.right;
+        if (fractional(rect.bottom))
+            --rect.bottom;
+        return rect;
     }
     bool HighContrast() override { return qt::HighContrast(); }
     bool SetClipboardText(const std::string& text) override {

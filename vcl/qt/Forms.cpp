@@ -4,10 +4,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <cmath>
 
 #include "vcl/core/Application.h"
-#include "vcl/core/StdCtrls.h"
 #include "vcl/qt/Platform.h"
 #include "vcl/qt/StdCtrls.h"
 
@@ -86,16 +84,7 @@ void TForm::KeepOnScreen() {
     // Qt counts the frame from the new size and the window manager's edges.
     const QRect frame = frameGeometry();
     const core::TRect now{frame.x(), frame.y(), frame.x() + frame.width(), frame.y() + frame.height()};
-    core::TRect area = core::Backend().WorkAreaOf(form_);
-    // Scaled by a fraction (Xft.dpi 144: 1.5), a logical edge can stand for
-    // half a device pixel past the screen's: keep a pixel short of it then.
-    const qreal ratio = devicePixelRatioF();
-    auto fractional = [ratio](int edge) { return !qFuzzyCompare(edge * ratio, std::round(edge * ratio)); };
-    if (!area.Empty() && fractional(area.right))
-        --area.right;
-    if (!area.Empty() && fractional(area.bottom))
-        --area.bottom;
-    const core::TRect placed = core::KeepInWorkArea(now, area);
+    const core::TRect placed = core::KeepInWorkArea(now, core::Backend().WorkAreaOf(form_));
     if (!(placed == now))
         move(placed.left, placed.top);
 }
