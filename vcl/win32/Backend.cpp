@@ -494,8 +494,6 @@ bool CopyMenu(HWND hwnd, LPARAM lp) {
 
 // A right click that reached a band: its copyable label under the point.
 bool BandCopyMenu(HWND band, WPARAM wp, LPARAM lp) {
-    if (lp == -1)
-        return false;
     if (CopyMenu(reinterpret_cast<HWND>(wp), lp))
         return true;
     POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
