@@ -24,18 +24,13 @@ scheme() {
 }
 scheme dark /usr/share/qt6ct/colors/darker.conf
 scheme contrast "$here/high-contrast.conf"
-# right_click X Y: a right click at client coordinates (the pointer moved twice).
-right_click() {
-  client_origin
-  xdotool mousemove $((cx + $1 - 1)) $((cy + $2)) sleep 0.05 mousemove $((cx + $1)) $((cy + $2)) sleep 0.05 click 3
-}
 windows_shown() { xdotool search --all --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
 # menu_copy: "Copier" from the result's menu, by its letter.
 menu_copy() {
   local before
   activate "$main"
   before=$(windows_shown)
-  right_click 198 131 # on the result's first digit
+  click 198 131 3 # on the result's first digit
   poll 5 eval '[ "$(windows_shown)" -gt "$before" ]' || { echo "     (no menu came up)" >&2; return; }
   xdotool key c
 }
@@ -112,7 +107,7 @@ if build_test_locale "$tmp/locales" fr_FR; then
     fail "French: Qt's own catalogue (qtbase_fr.qm) is not loaded"
   computed 30000,01
   expect "French: the copied result is the result as shown" "$(copied ctrl+shift+c)" 2500,003
-  right_click 200 62
+  click 200 62 3
   sleep 0.5
   import -window root "$shots/french-field-menu.png"
   xdotool key Escape

@@ -81,9 +81,10 @@ keys() { activate "$main"; xdotool key --delay 30 "$@"; }
 type_text() { activate "$main"; xdotool type --delay 30 "$1"; }
 # click X Y: a left click at client coordinates. One warp may produce no
 # motion event under X, so the pointer moves twice.
+# click X Y 3: the same with the right button.
 click() {
   client_origin
-  xdotool mousemove $((cx + $1 - 1)) $((cy + $2)) sleep 0.05 mousemove $((cx + $1)) $((cy + $2)) sleep 0.05 click 1
+  xdotool mousemove $((cx + $1 - 1)) $((cy + $2)) sleep 0.05 mousemove $((cx + $1)) $((cy + $2)) sleep 0.05 click "${3:-1}"
 }
 # The pointer off the window, so that no hint covers what is photographed.
 pointer_away() { xdotool mousemove 1010 750 sleep 0.05 mousemove 1012 752; }

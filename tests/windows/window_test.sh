@@ -395,23 +395,25 @@ expect "asked whether the logon may end, it consents" "$(tool end-session)" "may
 stopped "the end of the logon"
 
 # --- colours: the system's own, the red labels, and high contrast -------------------------------
-# colours: the two commonest colours inside Label3 on the screen, the
-# background's first: "RRGGBB RRGGBB" (its band, its text).
+# commonest N X Y W H: the N commonest colours of a part of the screen,
+# commonest first: "RRGGBB RRGGBB...".
+commonest() {
+  import -window root "$tmp/colours.png"
+  convert "$tmp/colours.png" -crop "${4}x$5+$2+$3" +repage -depth 8 -format %c histogram:info:- |
+    sort -rn | awk -v n="$1" 'NR <= n { match($0, /#[0-9A-Fa-f]+/); printf "%s%s", (NR > 1 ? " " : ""), tolower(substr($0, RSTART + 1, 6)) }'
+}
+# colours: inside Label3, its band's colour and its text's.
 colours() {
   local x y w h
   read -r x y w h < <(tool rect Label3)
-  import -window root "$tmp/colours.png"
-  convert "$tmp/colours.png" -crop "${w}x$h+$x+$y" +repage -depth 8 -format %c histogram:info:- |
-    sort -rn | awk 'NR <= 2 { match($0, /#[0-9A-Fa-f]+/); printf "%s%s", (NR > 1 ? " " : ""), tolower(substr($0, RSTART + 1, 6)) }'
+  commonest 2 "$x" "$y" "$w" "$h"
 }
-# strip: the commonest colour of the client area's last two rows, the form's
-# own button face below the bands.
+# strip: the client area's last two rows, the form's own button face below
+# the bands.
 strip() {
   local x y w h
   read -r x y w h < <(tool client)
-  import -window root "$tmp/strip.png"
-  convert "$tmp/strip.png" -crop "$((w - 8))x2+$((x + 4))+$((y + h - 2))" +repage -depth 8 -format %c histogram:info:- |
-    sort -rn | awk 'NR == 1 { match($0, /#[0-9A-Fa-f]+/); print tolower(substr($0, RSTART + 1, 6)) }'
+  commonest 1 $((x + 4)) $((y + h - 2)) $((w - 8)) 2
 }
 # The system's colours as a user's dark scheme sets them (Control Panel\Colors),
 # and back to what the prefix had.
