@@ -18,8 +18,9 @@ packages=(
   fonts-liberation xvfb xauth xdotool x11-utils openbox imagemagick
   fonts-dejavu-core  # the window manager's menus, laid out as the tests expect
   dbus dbus-daemon libglib2.0-bin locales
-  # the batch tool: message catalogues; its spreadsheet test; its benchmark
-  gettext libreoffice-calc-nogui miller time
+  # the batch tool: message catalogues; its spreadsheet test; its benchmarks
+  # (mawk and Miller beside it, time and callgrind to measure)
+  gettext libreoffice-calc-nogui miller time mawk valgrind
   # Qt's own texts in the user's language (the field's menu, the box's button)
   qt6-translations-l10n
   # the desktop's colour schemes, dark and high contrast, that the window follows
