@@ -17,8 +17,9 @@
 # only on 10^6 rows: on 10^7 it takes minutes a run and gigabytes, unless
 # MILLER_10M=1). At the end the medians of elapsed and CPU time (user +
 # system: the figure that holds on a busy machine), rows a second of CPU, the
-# largest resident memory, and the ratios. Before timing, the tool's results are checked against what
-# the sheet holds (rows, rows that differ, rows not valid).
+# largest resident memory, and the ratios. Before timing, each build's results
+# are checked against what the sheet holds (rows, rows that differ, rows not
+# valid).
 #
 # mawk and Miller: the amount is the second field from the end (mawk splits
 # on every ';' and knows no quotes; Miller reads the quotes), all but digits
@@ -32,8 +33,8 @@
 # OLD: the second build, a build folder (DIR/cli/irg2008-cli), a folder
 # holding irg2008-cli, or the program itself.
 # --instructions: also the instructions a row of each build under callgrind
-# (valgrind) on 10^6 rows, in both encodings and both modes: steady on a busy
-# machine, and the only count here (no hardware counters).
+# (valgrind) on 10^6 rows (or those of --rows), in both encodings and both
+# modes, less the start-up: steady on a busy machine, where times drift.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 

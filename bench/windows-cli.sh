@@ -2,9 +2,10 @@
 # irg2008-cli.exe under Wine against the Linux irg2008-cli on the same files:
 # amounts one a line, a payroll file computed (--csv), and one amount (the
 # start-up). Rounds interleaved (Linux, Wine, Linux, ...); prints the medians
-# of elapsed and CPU time (user + system of the program; the Wine server's
-# share is not in it), the ratios (Wine's own cost is in them: the program is
-# the same code), and the size of each Windows artefact.
+# of elapsed time (a program under Wine is started through the Wine server:
+# the CPU time of the command run here is not all of its own), the ratios
+# (Wine's own cost is in them: the program is the same code), and the size of
+# each Windows artefact.
 #
 #   bash bench/windows-cli.sh [ROUNDS] [LINES]
 # Needs the default and windows builds (build/default, build/windows). Wine
@@ -42,30 +43,29 @@ command_of() {
         start_*) CMD=("${run[@]}" 18000); MEASURE_IN= ;;
     esac
 }
-wineserver -p 60 # one server for all the runs, as a session's programs share one
+wineserver -w # wineboot's server gone, one server for all the runs, as a session's programs share one
+wineserver -p 60
 command_of lines_wine; "${CMD[@]}" < "$MEASURE_IN" > /dev/null # warm the prefix and the page cache
 
-declare -A times cpus
+declare -A times
 for ((r = 1; r <= rounds; r++)); do
     for mode in lines_linux lines_wine csv_linux csv_wine start_linux start_wine; do
         command_of "$mode"
         measure "$work/out" "${CMD[@]}" > "$work/measured"
-        read -r t c _ < "$work/measured"
-        times[$mode]+="$t "; cpus[$mode]+="$c "
+        read -r t _ < "$work/measured"
+        times[$mode]+="$t "
     done
     printf '.'
 done
 echo
 for kind in lines csv start; do
-    lt=$(printf '%s\n' ${times[${kind}_linux]} | median); wt=$(printf '%s\n' ${times[${kind}_wine]} | median)
-    lc=$(printf '%s\n' ${cpus[${kind}_linux]} | median); wc=$(printf '%s\n' ${cpus[${kind}_wine]} | median)
-    mawk -v k="$kind" -v lt="$lt" -v wt="$wt" -v lc="$lc" -v wc="$wc" 'BEGIN {
-        printf "%-6s elapsed: Linux %8.3f s, Wine %8.3f s, ratio %5.2f;  CPU: Linux %8.3f s, Wine %8.3f s, ratio %5.2f\n",
-               k, lt, wt, wt / lt, lc, wc, (lc > 0 ? wc / lc : 0) }'
+    l=$(printf '%s\n' ${times[${kind}_linux]} | median); w=$(printf '%s\n' ${times[${kind}_wine]} | median)
+    mawk -v k="$kind" -v l="$l" -v w="$w" 'BEGIN { printf "%-6s Linux %8.3f s   Wine %8.3f s   ratio %5.2f\n", k, l, w, w / l }'
 done
 echo "sizes:"
 for f in build/windows/app/irg2008.exe build/windows/cli/irg2008-cli.exe build/windows/cli/irg2008-paie.exe \
-         dist/*.msi dist/*.zip; do
+         build/windows/app/irg2008.unstripped.exe build/windows/cli/irg2008-cli.unstripped.exe \
+         build/windows/cli/irg2008-paie.unstripped.exe dist/*.msi dist/*.zip; do
     [[ -e $f ]] && printf '  %-48s %9d bytes\n' "$f" "$(stat -c %s "$f")"
 done
 true
