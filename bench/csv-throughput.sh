@@ -319,9 +319,9 @@ instructions() {
 
 if [[ -n $rows ]]; then
     bench "$rows" "${rounds:-5}"
-    (( instructions )) && instructions "$rows"
+    if (( instructions )); then instructions "$rows"; fi
 else
     bench 1000000 "${rounds:-9}"
-    (( instructions )) && instructions 1000000
-    (( quick )) || { rm -f "$work"/1000000.*; bench 10000000 "${rounds:-5}"; }
+    if (( instructions )); then instructions 1000000; fi
+    if (( ! quick )); then rm -f "$work"/1000000.*; bench 10000000 "${rounds:-5}"; fi
 fi

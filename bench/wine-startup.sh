@@ -83,4 +83,4 @@ awk -v b="$b" -v o="$o" -v i="$i" 'BEGIN { printf "ratio irg2008 / bare: %.3f (g
 echo "CPU time of the process up to that paint (median): bare window $bc ms, with owner $oc ms, irg2008.exe $ic ms"
 awk -v b="$bc" -v i="$ic" 'BEGIN { printf "ratio of CPU times: %.3f\n", i / b }'
 size() { stat -c %s "$1"; }
-echo "size: irg2008.exe $(size "$irg") bytes ($(awk -v s="$(size "$irg")" 'BEGIN { printf "%.2f", s / 1048576 }') MiB, goal under 2 MiB), bare window $(size "$bare") bytes"
+echo "size: irg2008.exe $(size "$irg") bytes ($(awk -v s="$(size "$irg")" 'BEGIN { printf "%.2f", s / 1048576 }') MiB, goal under 1 MiB), bare window $(size "$bare") bytes"
