@@ -105,5 +105,17 @@ BEGIN {
 }' > "$work/amounts.txt"
 compare amounts "$work/amounts.txt"
 compare amounts-comma "$work/amounts.txt" --separator ,
+
+# A payroll file: computed with its totals (sums wider than 64 bits), and
+# reconciled with a recorded column, differences and their total.
+awk 'BEGIN {
+    srand(27)
+    print "Matricule;Nom;Salaire;IRG"
+    for (i = 1; i <= 100000; i++)
+        printf "%d;N%d;%d,%02d;%d,%02d\n", i, i, int(rand() * 3000000), int(rand() * 100), int(rand() * 900000), int(rand() * 100)
+    print "100001;Max;922337203685477,5807;0"
+}' > "$work/payroll.csv"
+compare payroll-totals "$work/payroll.csv" --csv --column Salaire --totals "$work/payroll.csv"
+compare payroll-check "$work/payroll.csv" --csv --column Salaire --check IRG --decimals 2 "$work/payroll.csv"
 done_=$(date +%s)
 echo "$preset: build $((built - start)) s, core tests $((tested - built)) s, comparisons $((done_ - tested)) s"
