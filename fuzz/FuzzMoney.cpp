@@ -30,6 +30,7 @@
 #include <string_view>
 
 #include "rtl/Exception.h"
+#include "rtl/Wide.h"
 #include "rtl/X87.h"
 #include "tax/Irg2008.h"
 #include "tax/Money.h"
@@ -126,7 +127,7 @@ Expected Reference(std::string_view text, char separator) {
     if (digits.size() > 19 || scale > 27 || scale < -27)
         return e;
     e.exactKnown = true;
-    __extension__ typedef unsigned __int128 u128;
+    using u128 = rtl::TUInt128;
     u128 mantissa = 0;
     for (char c : digits)
         mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');

@@ -10,10 +10,12 @@ packages=(
   libgtest-dev libbenchmark-dev
   # fuzzing (clang's libFuzzer and sanitizer runtimes)
   clang libclang-rt-dev
-  # the core on arm64: cross compilers, and qemu to run what they build
-  g++-aarch64-linux-gnu qemu-user-static
-  # the window on Windows: cross-built with mingw-w64, run and tested under Wine
-  g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine
+  # the core on arm64: cross compilers, and qemu to run what they build;
+  # on i386 (run natively through the cross sysroot's loader)
+  g++-aarch64-linux-gnu qemu-user-static g++-i686-linux-gnu
+  # the window on Windows: cross-built with mingw-w64, run and tested under
+  # Wine; 32-bit Windows too, with 32-bit Wine from Debian's i386 architecture
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools wine64 wine wine32:i386
   # the window's font and the tests of the real window
   fonts-liberation xvfb xauth xdotool x11-utils openbox imagemagick
   fonts-dejavu-core  # the window manager's menus, laid out as the tests expect
@@ -53,5 +55,9 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
+# wine32:i386 needs the i386 architecture beside the machine's own.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo[@]}" dpkg --add-architecture i386
+fi
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,5 +1,6 @@
 #pragma once
-// The x87 80-bit extended format in software, on 64- and 128-bit integers:
+// The x87 80-bit extended format in software, on 64- and 128-bit integers
+// (rtl::TUInt128, two 64-bit halves where the compiler has no native form):
 // the few operations the amount arithmetic needs, each giving the very value
 // and the very overflow and invalid-operation flags of the unit running with
 // a 64-bit significand, round to nearest (ties to even), all exceptions
@@ -15,6 +16,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "rtl/Wide.h"
+
 namespace tax {
 
 // sign x significand x 2^exponent. Normal values have bit 63 of the
@@ -28,7 +31,7 @@ struct TExtended {
 
 namespace soft {
 
-__extension__ using u128 = unsigned __int128;
+using u128 = rtl::TUInt128;
 
 // The format's exponent range, as exponents of the lowest significand bit:
 // 2^-16382 is the smallest normal value, 2^16383 the top bit of the largest.

@@ -41,10 +41,11 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 check() { local what=$1; shift; if "$@"; then ok "$what"; else fail "$what"; fi; }
 uuid() { python3 -c 'import sys, uuid; print(str(uuid.uuid5(uuid.NAMESPACE_URL, sys.argv[1])).upper())' "$1"; }
 reg_value() { # key name: the value's data, empty when there is none
-    wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v n="$2" '$1 == n { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
+    wine reg query "$1" /v "$2" /reg:64 2>/dev/null | tr -d '\r' | awk -v n="$2" '$1 == n { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
 }
 # The uninstall entry of a product: Windows keeps a per-user product's under
-# HKCU, Wine under HKLM like the others.
+# HKCU, Wine under HKLM like the others. The 64-bit view: with 32-bit Wine
+# installed, "wine reg" is the 32-bit reg.exe.
 entry() { # {product code} name
     local v
     for root in HKCU HKLM; do
@@ -69,7 +70,7 @@ msi() {
 remove_ours() {
     local code
     for root in HKLM HKCU; do
-        wine reg query "$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" /s 2> /dev/null | tr -d '\r' |
+        wine reg query "$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" /s /reg:64 2> /dev/null | tr -d '\r' |
             awk '/^HKEY/ { key = $0 } /DisplayName/ && /Calcul I\.R\.G 2008/ { n = split(key, k, "\\"); print k[n] }' || true
     done | sort -u | while read -r code; do
         msi /x "$code" /qn || true

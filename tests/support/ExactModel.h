@@ -8,9 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "rtl/Wide.h"
+
 namespace model {
 
-__extension__ using u128 = unsigned __int128;
+using u128 = rtl::TUInt128;
 
 inline int BitLength(u128 v) {
     int n = 0;

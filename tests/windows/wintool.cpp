@@ -118,7 +118,7 @@ HWND Control(const char* name) {
     Search search{id, nullptr};
     EnumChildWindows(
         form,
-        [](HWND hwnd, LPARAM lp) -> BOOL {
+        [](HWND hwnd, LPARAM lp) CALLBACK -> BOOL {
             auto* s = reinterpret_cast<Search*>(lp);
             if (GetDlgCtrlID(hwnd) == s->id) {
                 s->found = hwnd;
@@ -155,7 +155,7 @@ HWND ProgramWindow(const wchar_t* className) {
     } find{className, nullptr};
     EnumThreadWindows(
         GetWindowThreadProcessId(form, nullptr),
-        [](HWND hwnd, LPARAM lp) -> BOOL {
+        [](HWND hwnd, LPARAM lp) CALLBACK -> BOOL {
             auto* f = reinterpret_cast<Find*>(lp);
             wchar_t cls[64];
             GetClassNameW(hwnd, cls, 64);
@@ -328,7 +328,7 @@ int Run(int argc, char** argv) {
         std::wstring message;
         EnumChildWindows(
             box,
-            [](HWND hwnd, LPARAM lp) -> BOOL {
+            [](HWND hwnd, LPARAM lp) CALLBACK -> BOOL {
                 wchar_t cls[32];
                 GetClassNameW(hwnd, cls, 32);
                 if (_wcsicmp(cls, L"Static") == 0) {

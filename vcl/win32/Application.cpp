@@ -225,7 +225,7 @@ void TApplication::ShowErrorBox(const std::string& text) {
     std::vector<HWND> disabled;
     EnumThreadWindows(
         GetCurrentThreadId(),
-        [](HWND hwnd, LPARAM lp) -> BOOL {
+        [](HWND hwnd, LPARAM lp) CALLBACK -> BOOL {
             if (IsWindowVisible(hwnd) && IsWindowEnabled(hwnd) && hwnd != g_ownerWindow) {
                 reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
                 EnableWindow(hwnd, FALSE);

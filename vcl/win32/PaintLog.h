@@ -19,7 +19,15 @@ inline void WritePaintLog() {
     if (GetEnvironmentVariableW(L"IRG2008_PAINT_LOG", path, MAX_PATH) == 0)
         return;
     FILETIME creation, exit, kernel, user, now;
-    GetSystemTimePreciseAsFileTime(&now);
+    // The precise clock from Windows 8 on, looked up so that Windows 7 can
+    // still load the program; the coarse one there.
+    using PreciseTime = void(WINAPI*)(LPFILETIME);
+    static const auto precise = reinterpret_cast<PreciseTime>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetSystemTimePreciseAsFileTime")));
+    if (precise != nullptr)
+        precise(&now);
+    else
+        GetSystemTimeAsFileTime(&now);
     GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user);
     auto ticks = [](const FILETIME& t) {
         return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;

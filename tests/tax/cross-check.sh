@@ -1,20 +1,35 @@
 #!/usr/bin/env bash
-# The core on arm64, where long double is not the x87 format and the extended
-# steps run in software: cross-builds the arm64 preset, runs the core's tests
-# under qemu, and compares irg2008-cli there with the native one, byte for
+# The core on another processor: cross-builds the preset, runs the core's
+# tests there, and compares irg2008-cli there with the native one, byte for
 # byte (output, messages, exit status), on the worked examples and on a file
 # of varied amounts.
+#   arm64: long double is not the x87 format, the extended steps run in
+#          software; run under qemu.
+#   i386:  the x87 unit computes double in its registers too (no SSE2), and
+#          there is no native 128-bit integer; run natively through the cross
+#          sysroot's loader.
 #
-#   arm64-check.sh SOURCE_DIR NATIVE_CLI [LINES]
+#   cross-check.sh PRESET SOURCE_DIR NATIVE_CLI [LINES]
 set -euo pipefail
 
-src=$1
-native=$2
-lines=${3:-1000000}
-sysroot=/usr/aarch64-linux-gnu
-qemu=(qemu-aarch64-static -L "$sysroot")
+preset=$1
+src=$2
+native=$3
+lines=${4:-1000000}
+case $preset in
+arm64)
+    tools=(aarch64-linux-gnu-g++ qemu-aarch64-static)
+    machine='ARM aarch64'
+    run=(qemu-aarch64-static -L /usr/aarch64-linux-gnu) ;;
+i386)
+    tools=(i686-linux-gnu-g++)
+    machine='Intel 80386'
+    run=(/usr/i686-linux-gnu/lib/ld-linux.so.2 --library-path /usr/i686-linux-gnu/lib) ;;
+*)
+    echo "unknown preset $preset" >&2; exit 2 ;;
+esac
 
-for tool in aarch64-linux-gnu-g++ qemu-aarch64-static; do
+for tool in "${tools[@]}"; do
     command -v "$tool" > /dev/null || { echo "missing $tool: run scripts/deps.sh" >&2; exit 1; }
 done
 
@@ -25,14 +40,18 @@ if command -v ccache > /dev/null; then
     export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}
     export CMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER:-ccache}
 fi
-cmake --preset arm64 > /dev/null
-cmake --build build/arm64 -j2
-arm=build/arm64/cli/irg2008-cli
-file -b "$arm" | grep -q 'ARM aarch64' || { echo "$arm is not an arm64 program" >&2; exit 1; }
+cmake --preset "$preset" > /dev/null
+cmake --build "build/$preset" -j2
 built=$(date +%s)
+file -b "build/$preset/tests/tax/tax_tests" | grep -q "$machine" || { echo "the tests are not $preset programs" >&2; exit 1; }
 
-ctest --test-dir build/arm64 --output-on-failure
+ctest --test-dir "build/$preset" --output-on-failure
 tested=$(date +%s)
+cross=build/$preset/cli/irg2008-cli
+if ! grep -q '^IRG_BUILD_CLI:BOOL=ON$' "build/$preset/CMakeCache.txt"; then
+    echo "$preset: core tests $((tested - built)) s; no irg2008-cli in this preset, nothing to compare"
+    exit 0
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -41,12 +60,12 @@ trap 'rm -rf "$work"' EXIT
 compare() { # name input [cli options...]
     local name=$1 input=$2
     shift 2
-    local status_native=0 status_arm=0
+    local status_native=0 status_cross=0
     LC_ALL=C "$native" "$@" < "$input" > "$work/$name.native.out" 2> "$work/$name.native.err" || status_native=$?
-    LC_ALL=C "${qemu[@]}" "$arm" "$@" < "$input" > "$work/$name.arm.out" 2> "$work/$name.arm.err" || status_arm=$?
-    cmp "$work/$name.native.out" "$work/$name.arm.out" || { echo "$name: outputs differ" >&2; exit 1; }
-    cmp "$work/$name.native.err" "$work/$name.arm.err" || { echo "$name: messages differ" >&2; exit 1; }
-    [[ $status_native == "$status_arm" ]] || { echo "$name: exit status $status_native vs $status_arm" >&2; exit 1; }
+    LC_ALL=C "${run[@]}" "$cross" "$@" < "$input" > "$work/$name.cross.out" 2> "$work/$name.cross.err" || status_cross=$?
+    cmp "$work/$name.native.out" "$work/$name.cross.out" || { echo "$name: outputs differ" >&2; exit 1; }
+    cmp "$work/$name.native.err" "$work/$name.cross.err" || { echo "$name: messages differ" >&2; exit 1; }
+    [[ $status_native == "$status_cross" ]] || { echo "$name: exit status $status_native vs $status_cross" >&2; exit 1; }
     echo "$name: $(wc -l < "$input") lines, the same output on both ($(wc -l < "$work/$name.native.out") lines, exit status $status_native)"
 }
 
@@ -56,7 +75,7 @@ cut -f1 "$work/examples.tsv" > "$work/examples.txt"
 cut -f2 "$work/examples.tsv" > "$work/captions.txt"
 [[ $(wc -l < "$work/examples.txt") -ge 20 ]] || { echo "no worked examples read from the shared table" >&2; exit 1; }
 compare examples "$work/examples.txt"
-cmp "$work/examples.arm.out" "$work/captions.txt" || { echo "worked examples: wrong captions on arm64" >&2; exit 1; }
+cmp "$work/examples.cross.out" "$work/captions.txt" || { echo "worked examples: wrong captions on $preset" >&2; exit 1; }
 
 # Varied amounts, a fixed seed: payroll amounts, fifth decimals, every
 # bracket's edges, long digit strings, exponents over their whole range,
@@ -86,5 +105,17 @@ BEGIN {
 }' > "$work/amounts.txt"
 compare amounts "$work/amounts.txt"
 compare amounts-comma "$work/amounts.txt" --separator ,
+
+# A payroll file: computed with its totals (sums wider than 64 bits), and
+# reconciled with a recorded column, differences and their total.
+awk 'BEGIN {
+    srand(27)
+    print "Matricule;Nom;Salaire;IRG"
+    for (i = 1; i <= 100000; i++)
+        printf "%d;N%d;%d,%02d;%d,%02d\n", i, i, int(rand() * 3000000), int(rand() * 100), int(rand() * 900000), int(rand() * 100)
+    print "100001;Max;922337203685477,5807;0"
+}' > "$work/payroll.csv"
+compare payroll-totals "$work/payroll.csv" --csv --column Salaire --totals "$work/payroll.csv"
+compare payroll-check "$work/payroll.csv" --csv --column Salaire --check IRG --decimals 2 "$work/payroll.csv"
 done_=$(date +%s)
-echo "arm64: build $((built - start)) s, core tests $((tested - built)) s, comparisons $((done_ - tested)) s"
+echo "$preset: build $((built - start)) s, core tests $((tested - built)) s, comparisons $((done_ - tested)) s"
