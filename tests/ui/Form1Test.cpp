@@ -35,9 +35,9 @@ namespace {
 
 const QString kHint = QStringLiteral("Realisé Par : Vardelin");
 
-QWidget* W(const vcl::core::TControl* control) { return vcl::qt::TControl::WidgetOf(control); }
+QWidget* W(const vcl::core::TControl* control) { return vcl::qt::TQtControl::WidgetOf(control); }
 QLineEdit* E(const vcl::core::TEdit* edit) { return qobject_cast<QLineEdit*>(W(edit)); }
-vcl::qt::TForm* Window(const vcl::core::TForm* form) { return dynamic_cast<vcl::qt::TForm*>(W(form)); }
+vcl::qt::TQtForm* Window(const vcl::core::TForm* form) { return dynamic_cast<vcl::qt::TQtForm*>(W(form)); }
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QWidget* Control(const QString& name) { return W(Form1)->findChild<QWidget*>(name); }
@@ -788,7 +788,7 @@ private slots:
         auto geometries = [&] {
             QList<QRect> list;
             for (QWidget* w : W(form.get())->findChildren<QWidget*>())
-                if (!qobject_cast<vcl::qt::TPanel*>(w) && w != W(form->Label3))
+                if (!qobject_cast<vcl::qt::TQtPanel*>(w) && w != W(form->Label3))
                     list.append(w->geometry());
             return list;
         };

@@ -136,7 +136,7 @@ private:
     void Moved(QWidget* widget, QPoint globalPos) {
         if (widget == label_)
             return;
-        TControl* peer = TControl::Around(widget);
+        TQtControl* peer = TQtControl::Around(widget);
         QWidget* control = peer != nullptr ? peer->Widget() : nullptr;
         lastPos_ = globalPos;
         if (!control || FindHintText(control).isEmpty()) {
@@ -202,7 +202,7 @@ QWidget* HintWindow() { return Manager()->Label(); }
 QString HintWindowText() { return Manager()->Label()->Text(); }
 
 QString FindHintText(QWidget* widget) {
-    const TControl* peer = TControl::Around(widget);
+    const TQtControl* peer = TQtControl::Around(widget);
     return peer != nullptr ? QString::fromStdString(core::FindHintText(&peer->Control())) : QString();
 }
 
