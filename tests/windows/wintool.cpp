@@ -16,6 +16,8 @@
 //                                    its caption buttons: "Form1 none", "owner min"...
 //   irg_wintool fatal, fatal-ok      the same for the fatal box "Erreur d'application"
 //   irg_wintool hint                 the shown hint's text, or "none"
+//   irg_wintool hint-rect            the shown hint's place on the screen: X Y W H
+//   irg_wintool enabled              form=enabled|disabled owner=enabled|disabled
 //   irg_wintool close-form           the window menu's Close on Form1 (WM_SYSCOMMAND)
 //   irg_wintool close-owner          Close on the taskbar button (the owner window)
 //   irg_wintool restore              Restore on the taskbar button
@@ -44,6 +46,7 @@
 //                                    or until Form1 goes: "listening", then per
 //                                    event NAME OBJID CHILDID (NAME: CLASS:TEXT
 //                                    for a window not in the form definition)
+//   irg_wintool live SECONDS         the same for EVENT_OBJECT_LIVEREGIONCHANGED
 //   irg_wintool names-stop           ends the listening, once the events already
 //                                    raised have been heard
 //   irg_wintool selection NAME       a field's selection: START END
@@ -345,6 +348,23 @@ int Run(int argc, char** argv) {
         Print(Utf8(TextOf(box)) + "\t" + Utf8(message));
         return 0;
     }
+    if (cmd == "hint-rect") {
+        const HWND hint = ProgramWindow(L"THintWindow");
+        RECT r;
+        if (hint == nullptr || !GetWindowRect(hint, &r))
+            return 1;
+        std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+        return 0;
+    }
+    if (cmd == "enabled") {
+        const HWND form = Form();
+        const HWND owner = form != nullptr ? GetWindow(form, GW_OWNER) : nullptr;
+        if (form == nullptr || owner == nullptr)
+            return 1;
+        const auto state = [](HWND hwnd) { return std::string(IsWindowEnabled(hwnd) ? "enabled" : "disabled"); };
+        Print("form=" + state(form) + " owner=" + state(owner));
+        return 0;
+    }
     if (cmd == "hint") {
         const HWND hint = ProgramWindow(L"THintWindow");
         Print(hint != nullptr ? Utf8(TextOf(hint)) : "none");
@@ -472,13 +492,13 @@ int Run(int argc, char** argv) {
         }
         return 0;
     }
-    if (cmd == "names" && argc > 2) {
+    if ((cmd == "names" || cmd == "live") && argc > 2) {
         const HWND form = Form();
         DWORD pid = 0;
         if (form == nullptr || GetWindowThreadProcessId(form, &pid) == 0)
             return 1;
-        const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr,
-                                                   &NameChanged, pid, 0, WINEVENT_OUTOFCONTEXT);
+        const DWORD event = cmd == "live" ? EVENT_OBJECT_LIVEREGIONCHANGED : EVENT_OBJECT_NAMECHANGE;
+        const HWINEVENTHOOK hook = SetWinEventHook(event, event, nullptr, &NameChanged, pid, 0, WINEVENT_OUTOFCONTEXT);
         if (hook == nullptr)
             return 1;
         const HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, kNamesStop);

@@ -18,6 +18,7 @@
 #include "rtl/Exception.h"
 #include "vcl/core/Forms.h"
 #include "vcl/core/StdCtrls.h"
+#include "vcl/qt/Accessibility.h"
 #include "vcl/qt/Buttons.h"
 #include "vcl/qt/ExtCtrls.h"
 #include "vcl/qt/Forms.h"
@@ -197,6 +198,9 @@ public:
         return rect;
     }
     bool HighContrast() override { return qt::HighContrast(); }
+    void Announce(const core::TControl& control, const std::string& text) override {
+        AnnounceText(TQtControl::WidgetOf(&control), QString::fromStdString(text));
+    }
     bool SetClipboardText(const std::string& text) override {
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (clipboard == nullptr)

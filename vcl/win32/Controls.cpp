@@ -200,6 +200,9 @@ void RegisterWindowClasses() {
     RegisterClassExW(&wc);
     wc.hIcon = nullptr;
     wc.lpszClassName = kPanelClass;
+    // A band that grows or shrinks is drawn again whole: its bevels and its
+    // centred caption move with its edges.
+    wc.style = CS_HREDRAW | CS_VREDRAW;
     RegisterClassExW(&wc);
     wc.lpfnWndProc = &HintProc;
     wc.lpszClassName = kHintClass;
@@ -212,6 +215,7 @@ namespace {
 class TWin32Backend final : public TBackend {
 public:
     bool HighContrast() override { return win32::HighContrast(); }
+    void Announce(const TControl& control, const std::string&) override { AnnounceText(HandleOf(&control)); }
 
     std::unique_ptr<TControlPeer> CreatePeer(TControl& control) override {
         std::unique_ptr<TWinControl> peer;

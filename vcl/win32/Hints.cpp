@@ -49,14 +49,16 @@ void ShowHintNow() {
     if (text.empty())
         return;
     g_hints.text = text;
+    // The font and frame of the screen's resolution at the time.
     TFont font;
+    SetHintFont(font);
     const TSize size = Backend().TextExtent(font, text);
     POINT at = g_hints.lastPos;
-    at.y += kCursorHeight;
+    at.y += HintScaled(kCursorHeight);
     if (control->UseRightToLeftReading())
-        at.x -= size.width + 5;
+        at.x -= size.width + HintScaled(5);
     SetWindowTextW(g_hints.window, Wide(text).c_str());
-    SetWindowPos(g_hints.window, HWND_TOPMOST, at.x, at.y, size.width + 8, size.height + 4,
+    SetWindowPos(g_hints.window, HWND_TOPMOST, at.x, at.y, size.width + HintScaled(8), size.height + HintScaled(4),
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
     InvalidateRect(g_hints.window, nullptr, TRUE);
     g_hints.active = true;
@@ -102,10 +104,11 @@ void PaintHint(HWND hwnd) {
     FrameRect(dc, &r, frame);
     DeleteObject(frame);
     TFont font;
+    SetHintFont(font);
     HGDIOBJ old = SelectObject(dc, FontHandle(font));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ColorRef(clInfoText));
-    InflateRect(&r, -3, -2);
+    InflateRect(&r, -HintScaled(3), -HintScaled(2));
     const std::wstring text = Wide(g_hints.text);
     const bool rtl = g_hints.control != nullptr && g_hints.control->UseRightToLeftReading();
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
