@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # irg2008.exe under Wine on Xvfb, as a person uses it: amounts typed with
-# xdotool, keys, the error box, the hint, every way of closing with its exit
+# xdotool, keys, the error box (the application's, modal to the whole
+# program), the hint (at each resolution), every way of closing with its exit
 # code, the show commands, the owner window's title and icon, a change of the
-# decimal separator while running, the field's limit, the widest result, a
-# screenshot of the four bands, the result copied (its menu, Ctrl+Shift+C) and
-# its name changes as a screen reader hears them. What the window shows is
+# decimal separator while running, the field's limit, the widest result (the
+# bands drawn again whole), a screenshot of the four bands, the result copied
+# (its menu, Ctrl+Shift+C), its name changes and its live region as a screen
+# reader hears them. What the window shows is
 # read from outside through the Windows API (irg_wintool.exe: WM_GETTEXT, the
 # focus, states, the clipboard, an out-of-context event hook).
 #   window_test.sh IRG2008.EXE IRG2008-NOFORM.EXE IRG_WINTOOL.EXE SHOTS_DIR

@@ -106,6 +106,45 @@ struct Search {
     HWND found;
 };
 
+// Callbacks of the enumerations (named functions: a 32-bit build passes
+// them as __stdcall).
+BOOL CALLBACK FindById(HWND hwnd, LPARAM lp) {
+    auto* s = reinterpret_cast<Search*>(lp);
+    if (GetDlgCtrlID(hwnd) == s->id) {
+        s->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+struct Find {
+    const wchar_t* cls;
+    HWND found;
+};
+
+BOOL CALLBACK FindVisibleOfClass(HWND hwnd, LPARAM lp) {
+    auto* f = reinterpret_cast<Find*>(lp);
+    wchar_t cls[64];
+    GetClassNameW(hwnd, cls, 64);
+    if (IsWindowVisible(hwnd) && std::wcscmp(cls, f->cls) == 0) {
+        f->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The last non-empty static text of a box: its message.
+BOOL CALLBACK FindMessage(HWND hwnd, LPARAM lp) {
+    wchar_t cls[32];
+    GetClassNameW(hwnd, cls, 32);
+    if (_wcsicmp(cls, L"Static") == 0) {
+        const std::wstring t = TextOf(hwnd);
+        if (!t.empty())
+            *reinterpret_cast<std::wstring*>(lp) = t;
+    }
+    return TRUE;
+}
+
 HWND Control(const char* name) {
     const HWND form = Form();
     if (form == nullptr)
@@ -119,17 +158,7 @@ HWND Control(const char* name) {
         if (std::strcmp(kNames[i], name) == 0)
             id = 100 + i;
     Search search{id, nullptr};
-    EnumChildWindows(
-        form,
-        [](HWND hwnd, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            if (GetDlgCtrlID(hwnd) == s->id) {
-                s->found = hwnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    EnumChildWindows(form, &FindById, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
@@ -152,23 +181,8 @@ HWND ProgramWindow(const wchar_t* className) {
     const HWND form = Form();
     if (form == nullptr)
         return nullptr;
-    struct Find {
-        const wchar_t* cls;
-        HWND found;
-    } find{className, nullptr};
-    EnumThreadWindows(
-        GetWindowThreadProcessId(form, nullptr),
-        [](HWND hwnd, LPARAM lp) -> BOOL {
-            auto* f = reinterpret_cast<Find*>(lp);
-            wchar_t cls[64];
-            GetClassNameW(hwnd, cls, 64);
-            if (IsWindowVisible(hwnd) && std::wcscmp(cls, f->cls) == 0) {
-                f->found = hwnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&find));
+    Find find{className, nullptr};
+    EnumThreadWindows(GetWindowThreadProcessId(form, nullptr), &FindVisibleOfClass, reinterpret_cast<LPARAM>(&find));
     return find.found;
 }
 
@@ -329,19 +343,7 @@ int Run(int argc, char** argv) {
         if (cmd == "box-ok" || cmd == "fatal-ok")
             return PostMessageW(box, WM_COMMAND, IDOK, 0) ? 0 : 1;
         std::wstring message;
-        EnumChildWindows(
-            box,
-            [](HWND hwnd, LPARAM lp) -> BOOL {
-                wchar_t cls[32];
-                GetClassNameW(hwnd, cls, 32);
-                if (_wcsicmp(cls, L"Static") == 0) {
-                    const std::wstring t = TextOf(hwnd);
-                    if (!t.empty())
-                        *reinterpret_cast<std::wstring*>(lp) = t;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&message));
+        EnumChildWindows(box, &FindMessage, reinterpret_cast<LPARAM>(&message));
         for (wchar_t& c : message)
             if (c == L'\n' || c == L'\r')
                 c = L'?'; // one line
