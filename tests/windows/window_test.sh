@@ -38,13 +38,16 @@ wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
 cp "$exe" "$tmp/IRG2008.EXE"
 cp "$tool_exe" "$tmp/wintool.exe"
 # tool ARGS: a reading from outside. On a loaded machine wine may fail to start
-# a process now and then: a reading that never prints nothing is taken again.
+# a process now and then, or print its own complaint in place of the reading:
+# a reading that never prints nothing, or a place that is not numbers, is
+# taken again.
 tool() {
   local out rc try
   for try in 1 2 3; do
     out=$(wine "$tmp/wintool.exe" "$@" 2>/dev/null); rc=$?
     case $1 in
-      hint|box|box-rect|box-owner|focus|state|rect|client|workarea|syscolor|menu|selection) [ -n "$out" ] && [ "$rc" -le 1 ] && break ;;
+      box-rect|rect|client|workarea|hint-rect|selection) [[ $out =~ ^-?[0-9] ]] && [ "$rc" -le 1 ] && break ;;
+      hint|box|box-owner|focus|state|enabled|syscolor|menu) [ -n "$out" ] && [ "$rc" -le 1 ] && break ;;
       text|clipboard) [ "$rc" -le 1 ] && break ;;
       *) break ;;
     esac
