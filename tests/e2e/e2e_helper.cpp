@@ -67,7 +67,7 @@ int Render(int argc, char** argv) {
     vcl::TApplication::StartUp(argc, argv);
     TForm1 form(nullptr);
     form.CreateHandle();
-    QWidget* band = vcl::qt::TControl::WidgetOf(form.Panel4);
+    QWidget* band = vcl::qt::TQtControl::WidgetOf(form.Panel4);
     for (int i = 2; i + 1 < argc; i += 2) {
         form.Label3->SetCaption(argv[i + 1]);
         if (!band->grab().toImage().save(QString::fromLocal8Bit(argv[i]))) {

@@ -37,7 +37,7 @@ void Save(QWidget* widget, const QString& name) {
 }
 
 // The widget that shows a control.
-QWidget* W(const vcl::core::TControl* control) { return vcl::qt::TControl::WidgetOf(control); }
+QWidget* W(const vcl::core::TControl* control) { return vcl::qt::TQtControl::WidgetOf(control); }
 
 void Settle() {
     for (int i = 0; i < 5; ++i) {

@@ -107,7 +107,7 @@ public:
         SetClientWidth(200);
         SetClientHeight(120);
     }
-    QWidget* Widget() const { return vcl::qt::TControl::WidgetOf(this); }
+    QWidget* Widget() const { return vcl::qt::TQtControl::WidgetOf(this); }
 };
 
 QString Title() { return QString::fromStdString(Application->Title()); }

@@ -97,7 +97,7 @@ T* Find(const vcl::TForm& form, const std::string& name) {
 
 template <class W = QWidget>
 W* WidgetOf(const TControl* control) {
-    return qobject_cast<W*>(vcl::qt::TControl::WidgetOf(control));
+    return qobject_cast<W*>(vcl::qt::TQtControl::WidgetOf(control));
 }
 
 // A qt6ct colour scheme file's active colours, in QPalette's order of roles.
@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(field->maxLength(), INT_MAX);
         QCOMPARE(vcl::qt::FindHintText(field), QStringLiteral("Realisé Par : Vardelin"));
         // TabOrder, not creation, orders the cycle.
-        auto* peer = dynamic_cast<vcl::qt::TForm*>(window);
+        auto* peer = dynamic_cast<vcl::qt::TQtForm*>(window);
         QVERIFY(peer);
         QCOMPARE(peer->TabCycle(), (QList<QWidget*>{push, field}));
 
@@ -230,7 +230,7 @@ private slots:
         label->Font().SetColor(vcl::core::clRed);
         form.CreateHandle();
         auto* field = WidgetOf<QLineEdit>(Find<vcl::TEdit>(form, "Edit1"));
-        auto* peer = dynamic_cast<vcl::qt::TControl*>(WidgetOf(label));
+        auto* peer = dynamic_cast<vcl::qt::TQtControl*>(WidgetOf(label));
         QVERIFY(field && peer);
         const QPalette classic = QApplication::palette();
         QCOMPARE(peer->TextColor(), QColor(Qt::red));

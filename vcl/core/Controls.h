@@ -265,6 +265,12 @@ std::string FindHintText(const TControl* control);
 constexpr int kHintPause = 500;
 constexpr int kHintHidePause = 2500;
 constexpr int kCursorHeight = 20;
+// The hint at the screen's resolution, as the system's own hint follows it:
+// its font of 8 points (-11 pixels at 96 pixels per inch), and the lengths
+// of its frame and place, given at 96 pixels per inch.
+constexpr int kHintFontSize = 8;
+void SetHintFont(TFont& font);
+int HintScaled(int pixelsAt96);
 
 // High contrast: the system's colours in place of the form's own. A plain
 // background (clNone's white included) gives way to clBtnFace; a plain text
@@ -304,6 +310,9 @@ public:
     // Whether the user asked the system for high contrast; the form's plain
     // colours then give way (ContrastText, ContrastBackground).
     virtual bool HighContrast() { return false; }
+    // Screen readers told to speak a control's new text, politely (after
+    // what they are saying, the focus left where it is): TLabel::Announced.
+    virtual void Announce(const TControl& /*control*/, const std::string& /*text*/) {}
 };
 TBackend& Backend();
 

@@ -25,8 +25,11 @@ void TLabel::SetCaption(const std::string& caption) {
         return;
     caption_ = caption;
     AdjustBounds();
-    if (peer())
-        peer()->TextChanged();
+    if (!peer())
+        return;
+    peer()->TextChanged();
+    if (announced_ && !caption_.empty() && Visible())
+        Backend().Announce(*this, caption_);
 }
 
 void TLabel::SetAutoSize(bool on) {

@@ -23,7 +23,7 @@ namespace {
 // The hint a control carries itself, which a screen reader gives as its
 // description (the hint window is never seen by one).
 QString OwnHint(QWidget* widget) {
-    const TControl* control = TControl::Of(widget);
+    const TQtControl* control = TQtControl::Of(widget);
     return control != nullptr ? control->Hint() : QString();
 }
 
@@ -85,7 +85,7 @@ class TAccessibleEdit : public QAccessibleWidget,
                         public QAccessibleTextInterface,
                         public QAccessibleEditableTextInterface {
 public:
-    explicit TAccessibleEdit(TEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {
+    explicit TAccessibleEdit(TQtEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {
         addControllingSignal(QStringLiteral("textChanged(const QString&)"));
         addControllingSignal(QStringLiteral("returnPressed()"));
     }
@@ -211,7 +211,7 @@ public:
     }
 
 private:
-    TEdit* Edit() const { return static_cast<TEdit*>(widget()); }
+    TQtEdit* Edit() const { return static_cast<TQtEdit*>(widget()); }
     bool Readable(int* start, int* end) const {
         if (Edit()->echoMode() == QLineEdit::Normal)
             return true;
@@ -326,14 +326,14 @@ public:
 private:
     static QString CopyAction() { return QString::fromUtf8(core::kCopyActionName); }
     const core::TLabel* Copyable() const {
-        const TControl* control = TControl::Of(widget());
+        const TQtControl* control = TQtControl::Of(widget());
         const auto* label = control != nullptr ? dynamic_cast<const core::TLabel*>(&control->Control()) : nullptr;
         return label != nullptr && label->Copyable() && !label->Caption().empty() ? label : nullptr;
     }
     TAccessibleAnnouncement* announcement_ = nullptr;
-    bool Centred() const { return qobject_cast<const TPanel*>(widget()) != nullptr; }
+    bool Centred() const { return qobject_cast<const TQtPanel*>(widget()) != nullptr; }
     QString Content() const {
-        if (const auto* panel = qobject_cast<const TPanel*>(widget()))
+        if (const auto* panel = qobject_cast<const TQtPanel*>(widget()))
             return panel->Caption();
         if (const auto* label = qobject_cast<const QLabel*>(widget()))
             return label->text();
@@ -367,27 +367,13 @@ TAccessibleStaticText::~TAccessibleStaticText() {
     }
 }
 
-// Every event goes on to the platform as before; a label of ours whose text
-// changes while it is on the screen (the result) also announces its new text.
-void OnUpdate(QAccessibleEvent* event) {
-    QAccessible::installUpdateHandler(nullptr); // to reach the platform's own
-    QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(&OnUpdate);
-    if (event->type() != QAccessible::NameChanged)
-        return;
-    auto* label = qobject_cast<TLabel*>(event->object());
-    if (label == nullptr || !label->isVisible() || label->text().isEmpty())
-        return;
-    if (auto* text = dynamic_cast<TAccessibleStaticText*>(QAccessible::queryAccessibleInterface(label)))
-        text->Announce(label->text());
-}
 
 // While a screen reader listens to the keyboard, Qt's bridge holds each key
 // until the screen reader has seen it, but a shortcut (Alt+C) is dispatched
 // at once, ahead of them: "30000,01" then Alt+C typed quickly computed on
 // "30000,0". So, with the bridge on, an accelerator is taken as an ordinary
 // key: it waits its turn behind the held keys, and the form clicks its button
-// when it arrives (TForm::keyPressEvent).
+// when it arrives (TQtForm::keyPressEvent).
 class TKeysInOrder : public QObject {
 public:
     using QObject::QObject;
@@ -401,7 +387,7 @@ protected:
         const QString text = key->text();
         if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier) || text.size() != 1 || !text[0].isPrint())
             return false;
-        const auto* form = qobject_cast<const TForm*>(static_cast<QWidget*>(target)->window());
+        const auto* form = qobject_cast<const TQtForm*>(static_cast<QWidget*>(target)->window());
         if (form == nullptr || form->FindAccelerator(text[0]) == nullptr)
             return false;
         event->accept();
@@ -473,13 +459,13 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
     if (!object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
-    if (qobject_cast<TForm*>(widget) != nullptr && widget->isWindow())
+    if (qobject_cast<TQtForm*>(widget) != nullptr && widget->isWindow())
         return new QAccessibleWidget(widget, QAccessible::Window); // a frame, named by its caption
-    if (auto* edit = qobject_cast<TEdit*>(widget))
+    if (auto* edit = qobject_cast<TQtEdit*>(widget))
         return new TAccessibleEdit(edit);
-    if (qobject_cast<TLabel*>(widget) != nullptr)
+    if (qobject_cast<TQtLabel*>(widget) != nullptr)
         return new TAccessibleStaticText(widget, QAccessible::StaticText);
-    if (auto* panel = qobject_cast<TPanel*>(widget))
+    if (auto* panel = qobject_cast<TQtPanel*>(widget))
         return panel->Caption().isEmpty() ? static_cast<QAccessibleInterface*>(new TAccessiblePanel(panel))
                                           : new TAccessibleStaticText(panel, QAccessible::StaticText);
     if (auto* box = qobject_cast<QMessageBox*>(widget))
@@ -489,9 +475,16 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
 
 } // namespace
 
+void AnnounceText(QWidget* label, const QString& text) {
+    // Only for a screen reader that listens, on a label on the screen.
+    if (!QAccessible::isActive() || label == nullptr || !label->isVisible())
+        return;
+    if (auto* accessible = dynamic_cast<TAccessibleStaticText*>(QAccessible::queryAccessibleInterface(label)))
+        accessible->Announce(text);
+}
+
 void InstallAccessibility() {
     QAccessible::installFactory(&Factory);
-    QAccessible::installUpdateHandler(&OnUpdate);
     QCoreApplication::instance()->installEventFilter(new TKeysInOrder(QCoreApplication::instance()));
 }
 

@@ -28,7 +28,7 @@ QApplication* qtApp = nullptr;
 TApplicationWindows* windows = nullptr;
 
 QWidget* MainFormWidget() {
-    return core::Application != nullptr ? TControl::WidgetOf(core::Application->MainForm()) : nullptr;
+    return core::Application != nullptr ? TQtControl::WidgetOf(core::Application->MainForm()) : nullptr;
 }
 
 void TApplicationWindows::AfterFirstPaint() {

@@ -9,8 +9,8 @@
 
 namespace vcl::qt {
 
-TBitBtn::TBitBtn(core::TBitBtn& button)
-    : QPushButton(WidgetOf(button.Parent())), TControl(this, button), button_(button) {
+TQtBitBtn::TQtBitBtn(core::TBitBtn& button)
+    : QPushButton(WidgetOf(button.Parent())), TQtControl(this, button), button_(button) {
     setFocusPolicy(Qt::StrongFocus);
     setAutoDefault(false);
     setDefault(false);
@@ -20,9 +20,9 @@ TBitBtn::TBitBtn(core::TBitBtn& button)
     Init();
 }
 
-void TBitBtn::TextChanged() { setText(QString::fromStdString(button_.Caption())); }
+void TQtBitBtn::TextChanged() { setText(QString::fromStdString(button_.Caption())); }
 
-bool TBitBtn::event(QEvent* e) {
+bool TQtBitBtn::event(QEvent* e) {
     // The accelerator clicks at once; Qt's own would animate for 100 ms first.
     if (e->type() == QEvent::Shortcut) {
         if (isEnabled() && isVisible())
@@ -32,7 +32,7 @@ bool TBitBtn::event(QEvent* e) {
     return QPushButton::event(e);
 }
 
-void TBitBtn::keyPressEvent(QKeyEvent* e) {
+void TQtBitBtn::keyPressEvent(QKeyEvent* e) {
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     switch (e->key()) {
     case Qt::Key_Return:
@@ -48,7 +48,7 @@ void TBitBtn::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Right:
     case Qt::Key_Down:
         if (!(mods & Qt::AltModifier))
-            if (TForm* form = ParentForm()) {
+            if (TQtForm* form = ParentForm()) {
                 form->SelectNextInParent(this, e->key() == Qt::Key_Right || e->key() == Qt::Key_Down);
                 return;
             }
@@ -62,7 +62,7 @@ void TBitBtn::keyPressEvent(QKeyEvent* e) {
     }
 }
 
-void TBitBtn::paintEvent(QPaintEvent*) {
+void TQtBitBtn::paintEvent(QPaintEvent*) {
     QPainter p(this);
     QRect r = rect();
     const bool focused = hasFocus();

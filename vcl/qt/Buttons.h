@@ -8,10 +8,10 @@
 
 namespace vcl::qt {
 
-class TBitBtn : public QPushButton, public TControl {
+class TQtBitBtn : public QPushButton, public TQtControl {
     Q_OBJECT
 public:
-    explicit TBitBtn(core::TBitBtn& button);
+    explicit TQtBitBtn(core::TBitBtn& button);
     void TextChanged() override;
 
 protected:

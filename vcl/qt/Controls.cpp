@@ -18,6 +18,7 @@
 #include "rtl/Exception.h"
 #include "vcl/core/Forms.h"
 #include "vcl/core/StdCtrls.h"
+#include "vcl/qt/Accessibility.h"
 #include "vcl/qt/Buttons.h"
 #include "vcl/qt/ExtCtrls.h"
 #include "vcl/qt/Forms.h"
@@ -30,27 +31,27 @@ namespace {
 int rightToLeftForced = -1;
 } // namespace
 
-TControl::TControl(QWidget* self, core::TControl& control) : self_(self), control_(control) {}
+TQtControl::TQtControl(QWidget* self, core::TControl& control) : self_(self), control_(control) {}
 
-TControl::~TControl() = default;
+TQtControl::~TQtControl() = default;
 
-TControl* TControl::Of(QWidget* widget) { return dynamic_cast<TControl*>(widget); }
+TQtControl* TQtControl::Of(QWidget* widget) { return dynamic_cast<TQtControl*>(widget); }
 
-QWidget* TControl::WidgetOf(const core::TControl* control) {
+QWidget* TQtControl::WidgetOf(const core::TControl* control) {
     return control != nullptr && control->Peer() != nullptr ? static_cast<QWidget*>(control->Peer()->Handle())
                                                             : nullptr;
 }
 
-TControl* TControl::Around(QWidget* widget) {
+TQtControl* TQtControl::Around(QWidget* widget) {
     for (QWidget* w = widget; w != nullptr; w = w->parentWidget())
-        if (TControl* c = Of(w))
+        if (TQtControl* c = Of(w))
             return c;
     return nullptr;
 }
 
-TForm* TControl::ParentForm() const { return dynamic_cast<TForm*>(self_->window()); }
+TQtForm* TQtControl::ParentForm() const { return dynamic_cast<TQtForm*>(self_->window()); }
 
-void TControl::Init() {
+void TQtControl::Init() {
     self_->setObjectName(QString::fromStdString(control_.Name()));
     // The hint machinery follows the pointer over every control.
     self_->setMouseTracking(true);
@@ -80,17 +81,17 @@ void TControl::Init() {
                     shown->setBuddy(named);
 }
 
-void TControl::BoundsChanged() {
+void TQtControl::BoundsChanged() {
     self_->setGeometry(control_.Left(), control_.Top(), control_.Width(), control_.Height());
 }
 
-void TControl::FontChanged() {
+void TQtControl::FontChanged() {
     self_->setFont(QFontOf(control_.Font()));
     FontApplied();
     self_->update();
 }
 
-void TControl::VisibleChanged() {
+void TQtControl::VisibleChanged() {
     if (!self_->isWindow())
         self_->setVisible(control_.Visible());
     else if (!control_.Visible())
@@ -142,9 +143,9 @@ bool HighContrast() {
     return high;
 }
 
-QColor TControl::BrushColor() const { return ColorToQColor(control_.PaintedBrushColor()); }
+QColor TQtControl::BrushColor() const { return ColorToQColor(control_.PaintedBrushColor()); }
 
-QColor TControl::TextColor() const { return ColorToQColor(control_.PaintedTextColor()); }
+QColor TQtControl::TextColor() const { return ColorToQColor(control_.PaintedTextColor()); }
 
 namespace {
 
@@ -153,15 +154,15 @@ public:
     std::unique_ptr<core::TControlPeer> CreatePeer(core::TControl& control) override {
         InitControls();
         if (auto* form = dynamic_cast<core::TForm*>(&control))
-            return std::make_unique<TForm>(*form);
+            return std::make_unique<TQtForm>(*form);
         if (auto* panel = dynamic_cast<core::TPanel*>(&control))
-            return std::make_unique<TPanel>(*panel);
+            return std::make_unique<TQtPanel>(*panel);
         if (auto* label = dynamic_cast<core::TLabel*>(&control))
-            return std::make_unique<TLabel>(*label);
+            return std::make_unique<TQtLabel>(*label);
         if (auto* edit = dynamic_cast<core::TEdit*>(&control))
-            return std::make_unique<TEdit>(*edit);
+            return std::make_unique<TQtEdit>(*edit);
         if (auto* button = dynamic_cast<core::TBitBtn*>(&control))
-            return std::make_unique<TBitBtn>(*button);
+            return std::make_unique<TQtBitBtn>(*button);
         throw rtl::Exception("Impossible de créer la fenêtre de " + control.Name());
     }
     int ScreenPixelsPerInch() override { return qt::ScreenPixelsPerInch(); }
@@ -181,7 +182,7 @@ public:
     // The screen's available geometry, in the same logical pixels as the
     // window's frame; empty where a client has no position (Wayland).
     core::TRect WorkAreaOf(const core::TControl& form) override {
-        const QWidget* window = TControl::WidgetOf(&form);
+        const QWidget* window = TQtControl::WidgetOf(&form);
         if (window == nullptr || !WindowsPlaceThemselves() || window->screen() == nullptr)
             return {};
         const QRect area = window->screen()->availableGeometry();
@@ -197,6 +198,9 @@ public:
         return rect;
     }
     bool HighContrast() override { return qt::HighContrast(); }
+    void Announce(const core::TControl& control, const std::string& text) override {
+        AnnounceText(TQtControl::WidgetOf(&control), QString::fromStdString(text));
+    }
     bool SetClipboardText(const std::string& text) override {
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (clipboard == nullptr)

@@ -14,24 +14,24 @@
 
 namespace vcl::qt {
 
-class TForm;
+class TQtForm;
 
-class TControl : public core::TControlPeer {
+class TQtControl : public core::TControlPeer {
 public:
-    TControl(QWidget* self, core::TControl& control);
-    ~TControl() override;
-    TControl(const TControl&) = delete;
-    TControl& operator=(const TControl&) = delete;
+    TQtControl(QWidget* self, core::TControl& control);
+    ~TQtControl() override;
+    TQtControl(const TQtControl&) = delete;
+    TQtControl& operator=(const TQtControl&) = delete;
 
     QWidget* Widget() const { return self_; }
     core::TControl& Control() const { return control_; }
     // The peer a widget is, or nullptr.
-    static TControl* Of(QWidget* widget);
+    static TQtControl* Of(QWidget* widget);
     // The widget of a control whose window exists, or nullptr.
     static QWidget* WidgetOf(const core::TControl* control);
     // The peer holding a widget: itself, or the nearest around it.
-    static TControl* Around(QWidget* widget);
-    TForm* ParentForm() const;
+    static TQtControl* Around(QWidget* widget);
+    TQtForm* ParentForm() const;
 
     // The hint the control carries itself.
     QString Hint() const { return QString::fromStdString(control_.Hint()); }

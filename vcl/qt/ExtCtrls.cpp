@@ -21,18 +21,18 @@ void Frame3D(QPainter& p, QRect& r, const QColor& topLeft, const QColor& bottomR
 
 } // namespace
 
-TPanel::TPanel(core::TPanel& panel) : QWidget(WidgetOf(panel.Parent())), TControl(this, panel), panel_(panel) {
+TQtPanel::TQtPanel(core::TPanel& panel) : QWidget(WidgetOf(panel.Parent())), TQtControl(this, panel), panel_(panel) {
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(Caption());
     Init();
 }
 
-void TPanel::TextChanged() {
+void TQtPanel::TextChanged() {
     setAccessibleName(Caption());
     update();
 }
 
-void TPanel::paintEvent(QPaintEvent*) {
+void TQtPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     QRect r = rect();
     const QColor light = ColorToQColor(core::clBtnHighlight);

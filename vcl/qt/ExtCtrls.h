@@ -8,10 +8,10 @@
 
 namespace vcl::qt {
 
-class TPanel : public QWidget, public TControl {
+class TQtPanel : public QWidget, public TQtControl {
     Q_OBJECT
 public:
-    explicit TPanel(core::TPanel& panel);
+    explicit TQtPanel(core::TPanel& panel);
     QString Caption() const { return QString::fromStdString(panel_.Caption()); }
     void TextChanged() override;
 

@@ -15,23 +15,23 @@ namespace {
 
 // The control that holds the focus widget (itself, or a control around it).
 QWidget* ControlOf(QWidget* w) {
-    TControl* c = TControl::Around(w);
+    TQtControl* c = TQtControl::Around(w);
     return c != nullptr ? c->Widget() : nullptr;
 }
 
 core::TControl* CoreControlOf(QWidget* w) {
-    TControl* c = TControl::Around(w);
+    TQtControl* c = TQtControl::Around(w);
     return c != nullptr ? &c->Control() : nullptr;
 }
 
 void FocusBy(core::TControl* control, bool forward) {
-    if (QWidget* w = TControl::WidgetOf(control))
+    if (QWidget* w = TQtControl::WidgetOf(control))
         w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 } // namespace
 
-TForm::TForm(core::TForm& form) : QWidget(nullptr, Qt::Window), TControl(this, form), form_(form) {
+TQtForm::TQtForm(core::TForm& form) : QWidget(nullptr, Qt::Window), TQtControl(this, form), form_(form) {
     // Only the amount field may read right to left; the window never mirrors.
     setLayoutDirection(Qt::LeftToRight);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -50,9 +50,9 @@ TForm::TForm(core::TForm& form) : QWidget(nullptr, Qt::Window), TControl(this, f
     Init();
 }
 
-TForm::~TForm() = default;
+TQtForm::~TQtForm() = default;
 
-void TForm::BoundsChanged() {
+void TQtForm::BoundsChanged() {
     // The window stays where the user put it; only its size follows.
     const core::TBorderStyle style = form_.BorderStyle();
     if (style == core::bsDialog || style == core::bsSingle || style == core::bsToolWindow) {
@@ -69,7 +69,7 @@ void TForm::BoundsChanged() {
     }
 }
 
-void TForm::KeepOnScreen() {
+void TQtForm::KeepOnScreen() {
     if (!isVisible() || isMinimized() || isMaximized() || isFullScreen())
         return;
     if (!WindowsPlaceThemselves()) {
@@ -89,9 +89,9 @@ void TForm::KeepOnScreen() {
         move(placed.left, placed.top);
 }
 
-void TForm::TextChanged() { setWindowTitle(QString::fromStdString(form_.Caption())); }
+void TQtForm::TextChanged() { setWindowTitle(QString::fromStdString(form_.Caption())); }
 
-void TForm::closeEvent(QCloseEvent* event) {
+void TQtForm::closeEvent(QCloseEvent* event) {
     // The exit sequence closes what is left; every other close is a request.
     if (core::Application != nullptr && core::Application->Terminated()) {
         event->accept();
@@ -101,7 +101,7 @@ void TForm::closeEvent(QCloseEvent* event) {
     form_.RequestClose();
 }
 
-QList<QWidget*> TForm::TabCycle() const {
+QList<QWidget*> TQtForm::TabCycle() const {
     QList<QWidget*> cycle;
     for (core::TControl* c : form_.TabCycle())
         if (QWidget* w = WidgetOf(c))
@@ -109,20 +109,20 @@ QList<QWidget*> TForm::TabCycle() const {
     return cycle;
 }
 
-void TForm::SelectNext(QWidget* current, bool forward) {
+void TQtForm::SelectNext(QWidget* current, bool forward) {
     FocusBy(form_.NextInCycle(CoreControlOf(current), forward), forward);
 }
 
-void TForm::SelectNextInParent(QWidget* current, bool forward) {
+void TQtForm::SelectNextInParent(QWidget* current, bool forward) {
     FocusBy(form_.NextInParent(CoreControlOf(current), forward), forward);
 }
 
-bool TForm::focusNextPrevChild(bool next) {
+bool TQtForm::focusNextPrevChild(bool next) {
     SelectNext(QApplication::focusWidget(), next);
     return true;
 }
 
-void TForm::keyPressEvent(QKeyEvent* event) {
+void TQtForm::keyPressEvent(QKeyEvent* event) {
     // Only characters the focused control did not take arrive here: a
     // button's accelerator letter clicks that button, with Alt or without
     // (Alt with the bare letter comes as a shortcut and never reaches here).
@@ -143,7 +143,7 @@ void TForm::keyPressEvent(QKeyEvent* event) {
     event->ignore();
 }
 
-bool TForm::event(QEvent* event) {
+bool TQtForm::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::ApplicationPaletteChange) {
         // The desktop's colours changed (a scheme switched while running).
@@ -154,7 +154,7 @@ bool TForm::event(QEvent* event) {
     return handled;
 }
 
-void TForm::changeEvent(QEvent* event) {
+void TQtForm::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activatedOnce_) {
         activatedOnce_ = true;
         const QList<QWidget*> cycle = TabCycle();
@@ -165,7 +165,7 @@ void TForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-void TForm::paintEvent(QPaintEvent*) {
+void TQtForm::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), BrushColor());
 }

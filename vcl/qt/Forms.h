@@ -9,11 +9,11 @@
 
 namespace vcl::qt {
 
-class TForm : public QWidget, public TControl {
+class TQtForm : public QWidget, public TQtControl {
     Q_OBJECT
 public:
-    explicit TForm(core::TForm& form);
-    ~TForm() override;
+    explicit TQtForm(core::TForm& form);
+    ~TQtForm() override;
 
     core::TForm& Form() const { return form_; }
 

@@ -30,19 +30,19 @@ public:
 };
 } // namespace
 
-TLabel::TLabel(core::TLabel& label) : QLabel(WidgetOf(label.Parent())), TControl(this, label), label_(label) {
+TQtLabel::TQtLabel(core::TLabel& label) : QLabel(WidgetOf(label.Parent())), TQtControl(this, label), label_(label) {
     setTextFormat(Qt::PlainText);
     setFocusPolicy(Qt::NoFocus);
     setText(QString::fromStdString(label.Caption()));
     Init();
 }
 
-void TLabel::TextChanged() {
+void TQtLabel::TextChanged() {
     setText(QString::fromStdString(label_.Caption()));
     update();
 }
 
-void TLabel::contextMenuEvent(QContextMenuEvent* event) {
+void TQtLabel::contextMenuEvent(QContextMenuEvent* event) {
     if (!label_.Copyable() || label_.Caption().empty()) {
         QLabel::contextMenuEvent(event);
         return;
@@ -57,7 +57,7 @@ void TLabel::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
-void TLabel::paintEvent(QPaintEvent*) {
+void TQtLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (!label_.Transparent())
         p.fillRect(rect(), BrushColor());
@@ -66,7 +66,7 @@ void TLabel::paintEvent(QPaintEvent*) {
     p.drawText(rect(), kLabelTextFlags, text());
 }
 
-TEdit::TEdit(core::TEdit& edit) : QLineEdit(WidgetOf(edit.Parent())), TControl(this, edit), edit_(edit) {
+TQtEdit::TQtEdit(core::TEdit& edit) : QLineEdit(WidgetOf(edit.Parent())), TQtControl(this, edit), edit_(edit) {
     setFocusPolicy(Qt::StrongFocus);
     setMaxLength(edit.MaxLength() > 0 ? edit.MaxLength() : INT_MAX);
     setReadOnly(edit.ReadOnly());
@@ -84,26 +84,26 @@ TEdit::TEdit(core::TEdit& edit) : QLineEdit(WidgetOf(edit.Parent())), TControl(t
     ColorChanged();
 }
 
-void TEdit::TextChanged() {
+void TQtEdit::TextChanged() {
     const QString text = QString::fromStdString(edit_.AssignedText());
     if (text != this->text())
         setText(text);
 }
 
-bool TEdit::Fits(qsizetype inserted) {
+bool TQtEdit::Fits(qsizetype inserted) {
     if (text().size() - selectedText().size() + inserted <= core::TEdit::kTextLimit)
         return true;
     edit_.ReportTooLong();
     return false;
 }
 
-void TEdit::PasteChecked() {
+void TQtEdit::PasteChecked() {
     if (isReadOnly() || !Fits(QGuiApplication::clipboard()->text(QClipboard::Clipboard).size()))
         return;
     paste();
 }
 
-void TEdit::mouseReleaseEvent(QMouseEvent* event) {
+void TQtEdit::mouseReleaseEvent(QMouseEvent* event) {
     // The middle button pastes the X selection: too long, it is refused.
     if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
         !isReadOnly() && !Fits(QGuiApplication::clipboard()->text(QClipboard::Selection).size())) {
@@ -113,7 +113,7 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event) {
     QLineEdit::mouseReleaseEvent(event);
 }
 
-void TEdit::dropEvent(QDropEvent* event) {
+void TQtEdit::dropEvent(QDropEvent* event) {
     if (event->mimeData() != nullptr && event->mimeData()->hasText() &&
         text().size() + event->mimeData()->text().size() > core::TEdit::kTextLimit) {
         event->ignore();
@@ -123,7 +123,7 @@ void TEdit::dropEvent(QDropEvent* event) {
     QLineEdit::dropEvent(event);
 }
 
-void TEdit::contextMenuEvent(QContextMenuEvent* event) {
+void TQtEdit::contextMenuEvent(QContextMenuEvent* event) {
     QPointer<QMenu> menu = createStandardContextMenu();
     // Qt names its entries only by their text, which ends with the shortcut.
     const QString pasteKey = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
@@ -136,7 +136,7 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
     menu->popup(event->globalPos());
 }
 
-void TEdit::ApplyBiDiMode() {
+void TQtEdit::ApplyBiDiMode() {
     if (edit_.UseRightToLeftReading()) {
         setLayoutDirection(Qt::RightToLeft);
         setAlignment(edit_.BiDiMode() == core::bdRightToLeft ? Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter
@@ -147,14 +147,14 @@ void TEdit::ApplyBiDiMode() {
     }
 }
 
-void TEdit::FontApplied() {
+void TQtEdit::FontApplied() {
     QPalette pal = palette();
     pal.setColor(QPalette::Text, TextColor());
     setPalette(pal);
     ColorChanged();
 }
 
-void TEdit::ColorChanged() {
+void TQtEdit::ColorChanged() {
     QPalette pal = palette();
     const QColor base = BrushColor();
     pal.setColor(QPalette::Base, base);
@@ -168,7 +168,7 @@ void TEdit::ColorChanged() {
     update();
 }
 
-void TEdit::keyPressEvent(QKeyEvent* event) {
+void TQtEdit::keyPressEvent(QKeyEvent* event) {
     // A character with Alt is an accelerator for the form, never typed.
     const Qt::KeyboardModifiers mods = event->modifiers();
     if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !event->text().isEmpty()) {
@@ -193,7 +193,7 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
-void TEdit::focusInEvent(QFocusEvent* event) {
+void TQtEdit::focusInEvent(QFocusEvent* event) {
     const Qt::FocusReason reason = event->reason();
     // Arriving by keyboard, or the window's first activation, selects the
     // whole text so that typing replaces it; a click only places the caret.

@@ -13,10 +13,10 @@ namespace vcl::qt {
 // The form's copy key for its copyable label: Ctrl+C stays the field's.
 constexpr auto kCopyKey = Qt::CTRL | Qt::SHIFT | Qt::Key_C;
 
-class TLabel : public QLabel, public TControl {
+class TQtLabel : public QLabel, public TQtControl {
     Q_OBJECT
 public:
-    explicit TLabel(core::TLabel& label);
+    explicit TQtLabel(core::TLabel& label);
     void TextChanged() override;
 
 protected:
@@ -28,10 +28,10 @@ private:
     core::TLabel& label_;
 };
 
-class TEdit : public QLineEdit, public TControl {
+class TQtEdit : public QLineEdit, public TQtControl {
     Q_OBJECT
 public:
-    explicit TEdit(core::TEdit& edit);
+    explicit TQtEdit(core::TEdit& edit);
 
     void TextChanged() override;
     void ColorChanged() override;
