@@ -66,6 +66,11 @@
 #include <string>
 #include <vector>
 
+// Named by the headers from Windows 8 on (we build for Windows 7).
+#ifndef EVENT_OBJECT_LIVEREGIONCHANGED
+#define EVENT_OBJECT_LIVEREGIONCHANGED 0x8019
+#endif
+
 namespace {
 
 // The controls of TFORM1 in the order the form reader makes them; each

@@ -55,6 +55,11 @@ namespace {
 constexpr GUID kLiveSettingProperty = {0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
 constexpr LONG kPolite = 1;
 
+// Named by the headers from Windows 8 on; Windows 7 ignores it.
+#ifndef EVENT_OBJECT_LIVEREGIONCHANGED
+#define EVENT_OBJECT_LIVEREGIONCHANGED 0x8019
+#endif
+
 std::unordered_set<HWND>& LiveRegions() {
     static std::unordered_set<HWND> regions;
     return regions;
