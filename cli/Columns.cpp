@@ -7,6 +7,29 @@
 
 namespace cli {
 
+std::string FoldName(std::string_view utf8) {
+    // The accented letters of French headers, both cases, as two-byte UTF-8.
+    static constexpr std::string_view kFrom = "\xa0\xa2\xa4\xa7\xa8\xa9\xaa\xab\xae\xaf\xb4\xb6\xb9\xbb\xbc";
+    static constexpr std::string_view kTo = "aaaceeeeiioouuu";
+    std::string name;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if (c == '\xC3' && i + 1 < utf8.size()) {
+            const auto low = static_cast<char>(utf8[i + 1] | 0x20); // É (0x89) -> é (0xA9)
+            const std::size_t at = kFrom.find(low);
+            if (at != std::string_view::npos) {
+                name += kTo[at];
+                ++i;
+                continue;
+            }
+        }
+        if (c == '.')
+            continue;
+        name += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return name;
+}
+
 bool ResolveColumn(const std::string& wanted, bool header, const std::vector<std::string>& names,
                    std::string_view display, ColumnChoice& choice, std::string& problem) {
     const std::string file(display);
@@ -31,7 +54,22 @@ bool ResolveColumn(const std::string& wanted, bool header, const std::vector<std
         if (names[i] == target)
             found.push_back(i);
     if (found.empty()) {
-        problem = Format(_("%s: no column '%s' in the header line"), file.c_str(), Escaped(target).c_str());
+        // "salaire" for "Salaire", "remuneration" for "Rémunération".
+        const std::string folded = FoldName(target);
+        for (std::size_t i = 0; header && i < names.size(); ++i)
+            if (FoldName(names[i]) == folded)
+                found.push_back(i);
+    }
+    if (found.empty()) {
+        std::string listed;
+        for (std::size_t i = 0; i < names.size() && i < 30; ++i)
+            listed += (i == 0 ? "'" : ", '") + Escaped(names[i]) + "'";
+        if (names.size() > 30)
+            listed += ", ...";
+        problem = header ? Format(_("%s: no column '%s' in the header line; its columns are %s"), file.c_str(),
+                                  Escaped(target).c_str(), listed.c_str())
+                         : Format(_("%s: no column '%s': the file has no header line"), file.c_str(),
+                                  Escaped(target).c_str());
         return false;
     }
     if (found.size() > 1) {
@@ -40,7 +78,7 @@ bool ResolveColumn(const std::string& wanted, bool header, const std::vector<std
         return false;
     }
     choice.index = found[0];
-    choice.name = Escaped(target);
+    choice.name = Escaped(names[found[0]]);
     return true;
 }
 
@@ -48,17 +86,7 @@ namespace {
 
 // The header names of a taxable amount, lower case, without accents.
 bool NamesTaxableAmount(std::string_view utf8) {
-    std::string name;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const char c = utf8[i];
-        if (c == '\xC3' && i + 1 < utf8.size() && (utf8[i + 1] == '\xA9' || utf8[i + 1] == '\x89' ||
-                                                  utf8[i + 1] == '\xA8' || utf8[i + 1] == '\x88')) {
-            name += 'e'; // é É è È
-            ++i;
-        } else {
-            name += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        }
-    }
+    const std::string name = FoldName(utf8);
     for (std::string_view known : {"salaire", "montant", "remuneration", "assiette", "brut", "revenu"})
         if (name == known)
             return true;
@@ -85,11 +113,16 @@ bool FindTaxableColumn(const std::vector<std::string>& names, std::string_view d
 }
 
 std::string AddedColumnName(const std::vector<std::string>& names, Encoding encoding) {
-    std::string chosen = "IRG";
-    for (int n = 1; std::any_of(names.begin(), names.end(),
-                                [&](const std::string& x) { return EqualIgnoringAsciiCase(x, chosen); });
+    // Beside "IRG retenu", a column named "IRG" would read as a recorded one.
+    const bool recorded = std::any_of(names.begin(), names.end(), [](const std::string& x) {
+        const std::string folded = FoldName(x);
+        return folded == "irg" || folded.rfind("irg ", 0) == 0;
+    });
+    std::string chosen = recorded ? "IRG calculé" : "IRG";
+    for (int n = 2; std::any_of(names.begin(), names.end(),
+                                [&](const std::string& x) { return FoldName(x) == FoldName(chosen); });
          ++n)
-        chosen = n == 1 ? "IRG calculé" : "IRG calculé " + std::to_string(n);
+        chosen = "IRG calculé " + std::to_string(n);
     std::string name;
     AppendEncoded(name, chosen, encoding);
     return name;

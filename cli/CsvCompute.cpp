@@ -40,14 +40,24 @@ private:
     // A blank line is no row: kept as it is.
     void Blank(const CsvRecord& record) override { out_.Append(record.ending); }
 
+    // The tax is field (width + 1) of every row: a short row gets empty
+    // fields first, a row with empty fields past the width gets it before them.
     void Figures(const CsvRecord& record, const RowFigures& row) override {
         const SheetFormat& f = in_->format;
-        out_.Append(record.raw);
+        const std::size_t width = f.fieldCount;
+        std::size_t cut = record.raw.size();
+        if (!record.tooLong && width != static_cast<std::size_t>(-1) && record.allFields > width &&
+            record.filledFields <= width)
+            cut = EndOfField(record, width);
+        out_.Append(record.raw.substr(0, cut));
+        if (!record.tooLong && width != static_cast<std::size_t>(-1))
+            for (std::size_t n = record.allFields; n < width; ++n)
+                out_.Append(f.delimiter);
         char* p = out_.Reserve(3 + tax::kMaxMoneyTextLength);
         *p++ = f.delimiter;
         if (row.valid) {
-            if (s_.decimals >= 0 || f.separator == f.delimiter) {
-                const std::string text = MoneyText(row.rounded, f.separator, {}, s_.decimals);
+            if (decimals_ >= 0 || f.separator == f.delimiter) {
+                const std::string text = MoneyText(row.rounded, f.separator, {}, decimals_);
                 line_.clear();
                 AppendField(line_, text, f.delimiter);
                 p = std::copy(line_.begin(), line_.end(), p);
@@ -56,7 +66,25 @@ private:
             }
         }
         out_.Commit(p);
+        out_.Append(record.raw.substr(cut));
         out_.Append(record.ending);
+    }
+
+    // Where field n ends in the record: at its delimiter, outside quotes.
+    std::size_t EndOfField(const CsvRecord& record, std::size_t n) const {
+        if (record.fields.size() >= n)
+            return record.fields[n - 1].end;
+        const char d = in_->format.delimiter;
+        bool quoted = false;
+        std::size_t seen = 0;
+        for (std::size_t i = 0; i < record.raw.size(); ++i) {
+            const char c = record.raw[i];
+            if (c == '"')
+                quoted = !quoted;
+            else if (c == d && !quoted && ++seen == n)
+                return i;
+        }
+        return record.raw.size();
     }
 
     void Bad(const CsvRecord& record, const ColumnChoice* column, std::string_view reason) override {
@@ -66,7 +94,7 @@ private:
                                              : Format(_("column %zu (%s): "), column->index + 1, column->name.c_str());
         }
         message_ += reason;
-        messages_.Row(in_->display, record.line, message_);
+        messages_.Row(in_->display, record.row, message_);
     }
 
     // Computed rows own the output; the figures go with the messages.

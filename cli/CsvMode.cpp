@@ -19,7 +19,9 @@ void StreamMessages::Row(std::string_view file, std::uint64_t row, std::string_v
     err_.Append(kProgram);
     err_.Append(": ");
     err_.Append(file);
-    err_.Append(Format(":%llu: ", static_cast<unsigned long long>(row)));
+    err_.Append(": ");
+    err_.Append(Format(_("row %llu"), static_cast<unsigned long long>(row)));
+    err_.Append(": ");
     err_.Append(text);
     err_.Append(".\n");
 }
@@ -85,6 +87,11 @@ private:
         messages_.Stop(problem, true);
         return kUsageError;
     }
+    // A run that cannot make a sheet, though the command is right.
+    int Refuse(const std::string& problem) {
+        messages_.Stop(problem, false);
+        return kUsageError;
+    }
     int InputFailed(const CsvInput& in, int error) {
         messages_.Stop(in.display + ": " + std::strerror(error), false);
         return kInputOutputError;
@@ -120,15 +127,32 @@ int CsvRun::Look(CsvInput& in) {
                 out_.Append(bytes);
         },
         kCsvLimits);
-    const std::string_view start = in.reader->Peek(kLookAhead);
-    if (in.reader->ReadError() != 0)
-        return InputFailed(in, in.reader->ReadError());
-    FormatDecision decision =
-        DecideFormat({start, in.reader->PeekedAll(), in.reader->HadBom()}, s_, in.display, rtl::DecimalSeparator());
+    // The same bytes from a file and from a pipe: exactly kLookAhead of them,
+    // more only to end the first row.
+    FormatDecision decision;
+    bool whole = false;
+    for (std::size_t want = kLookAhead;; want = std::min(4 * want, kLookAheadBound)) {
+        std::string_view start = in.reader->Peek(want);
+        if (in.reader->ReadError() != 0)
+            return InputFailed(in, in.reader->ReadError());
+        whole = in.reader->PeekedAll() && start.size() <= want;
+        start = start.substr(0, want);
+        decision = DecideFormat({start, whole, in.reader->HadBom()}, s_, in.display, rtl::DecimalSeparator());
+        if (!decision.needMore || whole || want >= kLookAheadBound || start.size() < want)
+            break;
+    }
+    const bool byName = (s_.column && !FieldNumber(*s_.column)) || (s_.check && !FieldNumber(*s_.check));
+    if (decision.needMore && !whole && byName)
+        return Usage(Format(_("%s: the first row is longer than %zu bytes: give the column's number"),
+                            in.display.c_str(), kLookAheadBound));
     for (const auto& note : decision.notes)
         messages_.Note(note);
-    if (!decision.format)
-        return Usage(decision.problem);
+    if (!decision.format) {
+        messages_.Stop(decision.problem, decision.usage);
+        return kUsageError;
+    }
+    if (s_.verbose)
+        messages_.Note(in.display + ": " + DescribeFormat(decision.format.value()));
     if (decision.foundColumn)
         s_.column = *decision.foundColumn;
     in.format = std::move(*decision.format);
@@ -150,8 +174,10 @@ int CsvRun::Consistent(const CsvInput& first, const CsvInput& other) {
         what = _("its header line");
     if (what == nullptr)
         return kAllValid;
-    return Usage(Format(_("%s: %s differs from the first file's (%s): the files cannot make one sheet"),
-                        other.display.c_str(), what, first.display.c_str()));
+    messages_.Stop(Format(_("%s: %s differs from the first file's (%s): the files cannot make one sheet"),
+                          other.display.c_str(), what, first.display.c_str()),
+                   false);
+    return kUsageError;
 }
 
 int CsvRun::Run(const std::vector<std::string_view>& files) {
@@ -168,12 +194,12 @@ int CsvRun::Run(const std::vector<std::string_view>& files) {
         // Writing into a file being read either grows it without end or
         // reads back the rows just written; `>` has already emptied it.
         if (output.regular && in->id.regular && in->id == output)
-            return Usage(Format(_("%s is also standard output: write the result to another file (the shell may "
-                                  "already have emptied it)"),
-                                in->display.c_str()));
+            return Refuse(Format(_("%s is also standard output: write the result to another file (the shell may "
+                                   "already have emptied it)"),
+                                 in->display.c_str()));
         for (const auto& earlier : inputs) {
             if (in->id == earlier->id && (in->id.regular || in->fd == earlier->fd))
-                return Usage(Format(_("%s and %s are the same file"), earlier->display.c_str(), in->display.c_str()));
+                return Refuse(Format(_("%s and %s are the same file"), earlier->display.c_str(), in->display.c_str()));
         }
         inputs.push_back(std::move(in));
     }
@@ -195,18 +221,28 @@ int CsvRun::Run(const std::vector<std::string_view>& files) {
         // with the one that the other files' amounts tell.
         const auto told =
             std::find_if(usable.begin(), usable.end(), [](const CsvInput* in) { return in->format.separatorFound; });
-        if (told != usable.end())
-            for (CsvInput* in : usable)
+        if (told != usable.end()) {
+            for (CsvInput* in : usable) {
                 in->format.separator = (*told)->format.separator;
+                in->format.separatorFound = true;
+            }
+        }
         sheet_ = usable.front();
         rows_->SetSheet(*sheet_);
+        int decimals = s_.decimals;
+        if (s_.check && decimals < 0)
+            for (const CsvInput* in : usable)
+                decimals = std::max(decimals, in->format.decimals);
+        rows_->SetDecimals(decimals);
     }
     for (CsvInput* in : usable) {
-        CsvFileSummary file{in->display, in->format, rows_->Rows(), rows_->Invalid(), rows_->Differ()};
+        CsvFileSummary file{in->display, in->format, rows_->Rows(), rows_->Invalid(), rows_->Differ(),
+                            rows_->Missing()};
         const int streamed = rows_->Stream(*in, in == usable.front(), in == usable.back());
         file.rows = rows_->Rows() - file.rows;
         file.invalid = rows_->Invalid() - file.invalid;
         file.differ = rows_->Differ() - file.differ;
+        file.missing = rows_->Missing() - file.missing;
         files_.push_back(std::move(file));
         if (streamed != kAllValid)
             status = streamed;
@@ -220,6 +256,7 @@ void CsvRun::Summarise(CsvSummary& summary) const {
     summary.rows = rows_->Rows();
     summary.invalid = rows_->Invalid();
     summary.differ = rows_->Differ();
+    summary.missing = rows_->Missing();
     summary.column = s_.column.value_or("1");
     summary.totalTax =
         MoneyText(rows_->TotalTax(), sheet_ != nullptr ? sheet_->format.separator : rtl::DecimalSeparator());

@@ -57,12 +57,13 @@ struct CsvSinks {
 struct CsvFileSummary {
     std::string display; // the file's name in messages, UTF-8
     SheetFormat format;
-    unsigned long long rows = 0, invalid = 0, differ = 0;
+    unsigned long long rows = 0, invalid = 0, differ = 0, missing = 0;
 };
 
 // What a run did, for a caller that reports it its own way.
 struct CsvSummary {
     unsigned long long rows = 0, invalid = 0, differ = 0;
+    unsigned long long missing = 0; // reconciling: rows with no recorded figure
     std::string column;   // the amount column's name or number
     std::string totalTax; // exact, with the file's decimal separator
     std::vector<CsvFileSummary> files; // those whose format was decided, in order

@@ -1,6 +1,9 @@
 // Reconciling: a report, in the sheet's own delimiter and encoding, of the
 // rows whose recorded tax differs from the computed one and of the rows not
 // valid, then a summary.
+#include <algorithm>
+
+#include "cli/AmountText.h"
 #include "cli/CsvRows.h"
 #include "cli/Encoding.h"
 #include "cli/Messages.h"
@@ -27,13 +30,22 @@ private:
         if (!row.valid)
             return;
         const SheetFormat& f = in_->format;
+        const std::string computed = MoneyText(row.rounded, f.separator, f.grouping, decimals_);
+        if (row.noRecorded) {
+            // The figure the clerk needs to fill the cell.
+            ++missing_;
+            ReportLine(record, row.amountText, {}, computed, {}, _("no recorded figure"));
+            return;
+        }
         if (row.rounded == row.recorded) {
             ++agree_;
             return;
         }
         ++differ_;
-        ReportLine(record, row.amountText, row.recordedText, MoneyText(row.rounded, f.separator, f.grouping, s_.decimals),
-                   MoneyText(static_cast<TWide>(row.recorded) - row.rounded, f.separator, f.grouping, s_.decimals), {});
+        // As many decimals as the difference needs: never a 0 for a row that differs.
+        const long long difference = static_cast<long long>(row.recorded) - row.rounded;
+        ReportLine(record, row.amountText, row.recordedText, computed,
+                   MoneyText(difference, f.separator, f.grouping, std::max(decimals_, DecimalsOf(difference))), {});
     }
 
     // The row goes into the report with what the file holds.
@@ -55,10 +67,19 @@ private:
         ReportLine(record, amountText, recordedText, {}, {}, message_);
     }
 
+    // No count before a noun: no "1 rows" in any language.
     std::vector<std::string> SummaryStart() const override {
-        return {Format(_("%llu rows checked: %llu agree, %llu differ, %llu not valid"),
-                       static_cast<unsigned long long>(rows_), static_cast<unsigned long long>(agree_),
-                       static_cast<unsigned long long>(differ_), static_cast<unsigned long long>(invalid_))};
+        std::vector<std::string> lines{
+            Format(_("rows checked: %llu, agree: %llu, differ: %llu, no recorded figure: %llu, not valid: %llu"),
+                   static_cast<unsigned long long>(rows_), static_cast<unsigned long long>(agree_),
+                   static_cast<unsigned long long>(differ_), static_cast<unsigned long long>(missing_),
+                   static_cast<unsigned long long>(invalid_))};
+        if (sheet_ != nullptr)
+            lines.push_back(DescribeFormat(sheet_->format));
+        if (decimals_ >= 0 && s_.decimals < 0)
+            lines.push_back(Format(_("compared at %d decimals, the computed tax rounded half away from zero"),
+                                   decimals_));
+        return lines;
     }
 
     void Summary(const std::vector<std::string>& lines) override {
@@ -85,7 +106,7 @@ void ReconcileRows::StartReport() {
     const SheetFormat& sheet = sheet_->format;
     if (sheet.hadBom)
         out_.Append(kBom);
-    std::string header = _("file\tline\tamount\trecorded\tcomputed\tdifference\treason");
+    std::string header = _("file\trow\tidentifier\tamount\trecorded\tcomputed\tdifference\treason");
     std::string line;
     std::size_t start = 0;
     for (;;) {
@@ -103,27 +124,40 @@ void ReconcileRows::StartReport() {
     out_.Append(line);
 }
 
-// A report line in the sheet's encoding: the file and the line, the amount
-// and the recorded tax as the file holds them, the computed tax and the
-// difference written like the file's figures, and the reason (UTF-8).
+// A report line in the sheet's encoding: the file, the row and its first
+// field (the employee's identifier), the amount and the recorded tax as the
+// file holds them, the computed tax and the difference written like the
+// file's figures, and the reason (UTF-8). What is text there is written as
+// text, never as a formula.
 void ReconcileRows::ReportLine(const CsvRecord& record, std::string_view amount, std::string_view recorded,
                                std::string_view computed, std::string_view difference, std::string_view reason) {
     StartReport();
     const SheetFormat& sheet = sheet_->format;
+    const SheetFormat& f = in_->format;
     const char d = sheet.delimiter;
     std::string line, text;
     AppendEncoded(text, in_->display, sheet.encoding);
-    AppendField(line, text, d);
+    AppendTextField(line, text, d);
     line += d;
-    line += std::to_string(record.line);
-    for (std::string_view field : {amount, recorded, computed, difference}) {
+    line += std::to_string(record.row);
+    std::string identifier;
+    if (!record.tooLong && !record.fields.empty())
+        identifier = std::string(CsvReader::FieldText(record.raw, record.fields[0], fieldScratch_));
+    for (std::string_view field : {std::string_view(identifier), amount, recorded}) {
+        line += d;
+        if (ParseAmount(field, f.separator, f.separatorFound, amountScratch_, IsSingleByte(f.encoding)).ok())
+            AppendField(line, field, d);
+        else
+            AppendTextField(line, field, d);
+    }
+    for (std::string_view field : {computed, difference}) {
         line += d;
         AppendField(line, field, d);
     }
     line += d;
     text.clear();
     AppendEncoded(text, reason, sheet.encoding);
-    AppendField(line, text, d);
+    AppendTextField(line, text, d);
     line += sheet.ending;
     out_.Append(line);
 }
@@ -133,7 +167,7 @@ void ReconcileRows::ReportText(std::string_view utf8) {
     std::string line;
     std::string field;
     AppendEncoded(field, utf8, sheet_->format.encoding);
-    AppendField(line, field, sheet_->format.delimiter);
+    AppendTextField(line, field, sheet_->format.delimiter);
     line += sheet_->format.ending;
     out_.Append(line);
 }

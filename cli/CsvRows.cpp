@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "cli/AmountText.h"
 #include "cli/Encoding.h"
 #include "cli/Escape.h"
 #include "cli/GroupedAmount.h"
@@ -18,6 +19,16 @@ namespace cli {
 namespace {
 
 bool IsBlank(const CsvRecord& record) { return !record.tooLong && !record.unterminated && record.raw.empty(); }
+
+std::string_view TrimSpaces(std::string_view s) {
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+bool Has(std::string_view text, char c) { return text.find(c) != std::string_view::npos; }
 
 } // namespace
 
@@ -85,7 +96,13 @@ void CsvRows::Row(const CsvRecord& record) {
                    static_cast<unsigned>(static_cast<unsigned char>(record.raw[at]))));
     } else {
         row.valid = Amount(record, f.amount, row.amount, row.amountText);
-        if (!PassesThrough() && row.valid) {
+        const bool emptyRecorded = !PassesThrough() && row.valid && f.recorded.index < record.fields.size() &&
+                                   TrimSpaces(CsvReader::FieldText(record.raw, record.fields[f.recorded.index],
+                                                                   fieldScratch_))
+                                       .empty();
+        if (emptyRecorded) {
+            row.noRecorded = true;
+        } else if (!PassesThrough() && row.valid) {
             // The next field may reuse the scratch that this text is in.
             if (row.amountText.data() < record.raw.data() ||
                 row.amountText.data() >= record.raw.data() + record.raw.size()) {
@@ -99,7 +116,7 @@ void CsvRows::Row(const CsvRecord& record) {
         ++invalid_;
     if (row.valid) {
         row.tax = tax::ComputeIrg2008(row.amount);
-        row.rounded = static_cast<tax::TMoney>(RoundMoney(row.tax, s_.decimals));
+        row.rounded = static_cast<tax::TMoney>(RoundMoney(row.tax, decimals_));
         totalAmount_ += row.amount;
         totalTax_ += row.tax;
         totalRounded_ += row.rounded;
@@ -116,20 +133,42 @@ bool CsvRows::Amount(const CsvRecord& record, const ColumnChoice& column, tax::T
     }
     text = CsvReader::FieldText(record.raw, record.fields[column.index], fieldScratch_);
     const bool singleByte = IsSingleByte(f.encoding);
-    const tax::ParseResult parsed = ParseGroupedAmount(text, f.separator, amountScratch_, singleByte);
-    if (parsed.ok()) {
-        value = parsed.value;
-        return true;
+    const char other = f.separator == ',' ? '.' : f.separator == '.' ? ',' : 0;
+    // With a separator no amount showed (the locale's), a '.' or ',' is read
+    // only where the amount's own marks tell it.
+    MarkEvidence own;
+    const bool marked = !f.separatorFound && (Has(text, '.') || Has(text, ','));
+    if (marked)
+        own = EvidenceOf(text, singleByte);
+    const bool readable = !marked || (own.kind == MarkEvidence::kDecimal && own.separator == f.separator) ||
+                          (own.kind == MarkEvidence::kNone && !Has(text, other));
+    if (readable) {
+        const tax::ParseResult parsed =
+            ParseAmount(text, f.separator, f.separatorFound || marked, amountScratch_, singleByte);
+        if (parsed.ok()) {
+            value = parsed.value;
+            return true;
+        }
     }
     std::string quoted;
     AppendUtf8(quoted, text, f.encoding);
     std::string reason = Escaped(tax::ConvertErrorMessage(quoted));
-    const char other = f.separator == ',' ? '.' : f.separator == '.' ? ',' : 0;
-    if (other != 0 && ParseGroupedAmount(text, other, amountScratch_, singleByte).ok()) {
+    const std::string_view trimmed = TrimSpaces(text);
+    if (marked && own.kind == MarkEvidence::kAmbiguous) {
+        reason += Format(_(" ('%c' may be the decimal separator or a grouping mark here: give --separator . or "
+                           "--separator ,)"),
+                         own.separator);
+    } else if (other != 0 && ParseAmount(text, other, true, amountScratch_, singleByte).ok()) {
         reason += Format(f.separatorFound ? _(" (written with '%c', where this file's amounts use '%c')")
                                           : _(" (written with '%c', where the decimal separator is '%c': give "
                                               "--separator %c if that is right)"),
                          other, f.separator, other);
+    } else if (!trimmed.empty() && trimmed.front() == '=') {
+        reason += _(" (the cell holds a formula: export the values)");
+    } else if (Has(text, '?')) {
+        reason += _(" (the file lost characters when it was saved in Windows-1252: save it as CSV UTF-8)");
+    } else if (!trimmed.empty() && trimmed.back() == '%') {
+        reason += _(" (a percentage, not an amount)");
     } else {
         reason += LoneCrNote(text);
     }
@@ -150,9 +189,9 @@ int CsvRows::Finish(int status) {
             summary.push_back(Format(_("rows not valid: %llu"), static_cast<unsigned long long>(invalid_)));
             summary.push_back(Format(_("total taxable amount: %s"), MoneyText(totalAmount_, separator).c_str()));
             summary.push_back(Format(_("total I.R.G: %s"), MoneyText(totalTax_, separator).c_str()));
-            if (s_.decimals >= 0 && s_.decimals < 4) {
-                summary.push_back(Format(_("total I.R.G of the taxes rounded to %d decimals: %s"), s_.decimals,
-                                         MoneyText(totalRounded_, separator, {}, s_.decimals).c_str()));
+            if (decimals_ >= 0 && decimals_ < 4) {
+                summary.push_back(Format(_("total I.R.G of the taxes rounded to %d decimals: %s"), decimals_,
+                                         MoneyText(totalRounded_, separator, {}, decimals_).c_str()));
             }
         }
         Summary(summary);
@@ -171,7 +210,7 @@ int CsvRows::Finish(int status) {
         return status;
     if (totalsLost_)
         return kInputOutputError; // the totals were lost
-    return invalid_ != 0 || differ_ != 0 ? kSomeInvalid : kAllValid;
+    return invalid_ != 0 || differ_ != 0 || missing_ != 0 ? kSomeInvalid : kAllValid;
 }
 
 } // namespace cli

@@ -40,6 +40,7 @@ struct CsvInput {
 // A row's figures, once read.
 struct RowFigures {
     bool valid = false;
+    bool noRecorded = false; // reconciling: the recorded cell is empty
     tax::TMoney amount = 0, recorded = 0, tax = 0, rounded = 0;
     std::string_view amountText, recordedText;
 };
@@ -54,6 +55,8 @@ public:
     virtual bool PassesThrough() const = 0;
     // sheet: the first file, whose form the output takes.
     void SetSheet(const CsvInput& sheet) { sheet_ = &sheet; }
+    // The taxes are rounded to this many decimals (0 to 4), or kept exact (-1).
+    void SetDecimals(int decimals) { decimals_ = decimals; }
     int Stream(CsvInput& in, bool first, bool last);
     // The summary, then the run's status (given status when not 0).
     int Finish(int status);
@@ -61,6 +64,7 @@ public:
     std::uint64_t Rows() const { return rows_; }
     std::uint64_t Invalid() const { return invalid_; }
     std::uint64_t Differ() const { return differ_; }
+    std::uint64_t Missing() const { return missing_; }
     TWide TotalTax() const { return totalTax_; }
 
 protected:
@@ -85,8 +89,9 @@ protected:
     const CsvInput* sheet_ = nullptr; // the first file
     std::string fieldScratch_, amountScratch_, message_, line_, amountCopy_;
     bool totalsLost_ = false;
+    int decimals_ = -1;
 
-    std::uint64_t rows_ = 0, invalid_ = 0, agree_ = 0, differ_ = 0;
+    std::uint64_t rows_ = 0, invalid_ = 0, agree_ = 0, differ_ = 0, missing_ = 0;
     // No overflow check: a term is at most 2^63 in magnitude and fewer than
     // 2^64 rows are counted, so a sum stays below 2^127.
     TWide totalAmount_ = 0, totalTax_ = 0, totalRounded_ = 0;

@@ -66,4 +66,25 @@ void AppendField(std::string& out, std::string_view text, char delimiter) {
     out += '"';
 }
 
+void AppendTextField(std::string& out, std::string_view text, char delimiter) {
+    if (text.empty() || std::string_view("=+-@\t\r").find(text.front()) == std::string_view::npos) {
+        AppendField(out, text, delimiter);
+        return;
+    }
+    out += "\"'";
+    for (const char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+int DecimalsOf(long long value) {
+    int n = 4;
+    for (long long unit = 10; n > 0 && value % unit == 0; unit *= 10)
+        --n;
+    return n;
+}
+
 } // namespace cli

@@ -19,4 +19,11 @@ std::string MoneyText(TWide value, char separator, std::string_view grouping = {
 // or a line break.
 void AppendField(std::string& out, std::string_view text, char delimiter);
 
+// A cell that is text, written so that a spreadsheet never runs it: one
+// starting with '=', '+', '-', '@', TAB or CR gets a "'" before it, in quotes.
+void AppendTextField(std::string& out, std::string_view text, char delimiter);
+
+// The decimals that a count of ten-thousandths needs (0 to 4).
+int DecimalsOf(long long value);
+
 } // namespace cli

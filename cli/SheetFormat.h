@@ -37,6 +37,8 @@ struct SheetFormat {
     bool separatorFound = false; // from the file's amounts, or given
     Evidence separatorFrom;
     std::string grouping;        // of the recorded figures, in the file's encoding
+    int decimals = -1;           // reconciling without --decimals: those of the recorded figures
+    Evidence decimalsFrom;
     ColumnChoice amount, recorded;
     std::string addedName;       // the computed column's header name, in the file's encoding
     std::string headerRaw;       // the header line's bytes
@@ -58,14 +60,26 @@ struct FormatDecision {
     bool usage = true;                 // the problem is the command line's
     std::vector<std::string> notes;    // said before the rows
     std::optional<std::string> foundColumn; // the column found by its name (options.findColumn)
+    bool needMore = false;             // no complete row yet: give a longer look-ahead
 };
 
-// How many bytes of a file's start the decision reads.
+// How many bytes of a file's start the decision reads, the same from a file
+// and from a pipe; extended, up to kLookAheadBound, to the end of the first
+// row that is not blank (a long header line).
 inline constexpr std::size_t kLookAhead = std::size_t{64} << 10;
+inline constexpr std::size_t kLookAheadBound = std::size_t{1} << 20;
 
 // display: the file as messages name it. localeSeparator: the decimal
 // separator of the user's locale, for a file whose amounts show none.
 FormatDecision DecideFormat(const LookAhead& start, const Options& options, std::string_view display,
                             char localeSeparator);
+
+} // namespace cli
+
+namespace cli {
+
+// The decisions and what showed them, one line for messages ("delimiter ';'
+// (row 1), header row 1, decimal separator ',' (row 3: '45 000,55')...").
+std::string DescribeFormat(const SheetFormat& format);
 
 } // namespace cli
