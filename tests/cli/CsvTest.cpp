@@ -459,3 +459,121 @@ TEST(Csv, SeveralFilesAndRefusals) {
 }
 
 } // namespace
+
+namespace {
+
+// What a new user met on real exports and crafted files: each gives the
+// right taxes, or stops before any output with the cause and the option that
+// settles it (status 2, no synopsis: the command was right).
+TEST(Csv, AFigureOnlyFromEvidence) {
+    const std::string t50 = Tax("50000"), t60 = Tax("60000"), t45001 = Tax("45001");
+    std::string longName(70000, 'x');
+    const FileCase cases[] = {
+        // Thousands marks are no decimal separator.
+        {"an English export's '50,000'", {"--column", "Salary"}, "Name,Salary\nAli,\"50,000\"\n", "", 2,
+         "row 2's '50,000' reads with ',' as the decimal separator or as a grouping mark"},
+        {"... settled by --separator", {"--column", "Salary", "--separator", "."}, "Name,Salary\nAli,\"50,000\"\n",
+         "Name,Salary,IRG\nAli,\"50,000\"," + Tax("50000", '.') + "\n", 0, ""},
+        {"a sheet grouped with dots", {"--column", "Salaire"}, "Nom;Salaire\nAli;50.000\n", "", 2, "--separator"},
+        {"... told by another amount", {"--column", "Salaire"}, "Nom;Salaire\nAli;50.000\nB;1.234,5\n",
+         "Nom;Salaire;IRG\nAli;50.000;" + t50 + "\nB;1.234,5;0\n", 0, ""},
+        {"... told by another column", {"--column", "Salaire"}, "Nom;Salaire;Prime\nA;45001;7 075,30\n",
+         "Nom;Salaire;Prime;IRG\nA;45001;7 075,30;" + t45001 + "\n", 0, ""},
+        {"an amount only under the other separator", {"--column", "2", "--separator", "."}, "A;18000\nB;1.234,56\n",
+         "A;18000;600\nB;1.234,56;\n", 1, "(written with ',', where this file's amounts use '.')"},
+        // A headerless "matricule,salaire" file.
+        {"'1001,50000' on every row", {}, "1001,50000\n1002,60000\n", "", 2, "give --delimiter , (or --column N)"},
+        {"... --column 2 means fields", {"--column", "2"}, "1001,50000\n1002,60000\n",
+         "1001,50000," + Tax("50000", '.') + "\n1002,60000," + Tax("60000", '.') + "\n", 0, ""},
+        {"one column of decimal commas", {}, "45000,55\n18000\n", "45000,55;7000,165\n18000;600\n", 0, ""},
+        // Row shape: the tax is the field after the header's last.
+        {"a short row", {"--column", "Salaire"}, "Nom;Salaire;Prime;Note\nBob;60000;11500\nAli;50000;0;x\n",
+         "Nom;Salaire;Prime;Note;IRG\nBob;60000;11500;;" + t60 + "\nAli;50000;0;x;" + t50 + "\n", 0, ""},
+        {"empty fields past the header", {"--column", "Salaire"}, "Nom;Salaire\nAli;18000;;\n",
+         "Nom;Salaire;IRG\nAli;18000;600;;\n", 0, ""},
+        // The header, however long, and never a row taken silently.
+        {"a header longer than the look-ahead", {"--column", "Salaire"},
+         "Matricule;" + longName + ";Salaire\n1;x;18000\n", "Matricule;" + longName + ";Salaire;IRG\n1;x;18000;600\n",
+         0, ""},
+        {"64 KiB of blank lines first", {"--column", "Salaire"}, std::string(70000, '\n') + "Nom;Salaire\nA;18000\n",
+         std::string(70000, '\n') + "Nom;Salaire;IRG\nA;18000;600\n", 0, ""},
+        {"an empty first amount", {"--column", "2"}, "Ali;;x\nB;18000;y\n", "", 2,
+         "row 1 has no amount in column 2: give --header if row 1 is the header line, --no-header if it is a row"},
+        {"a year as a name", {"--column", "2"}, "Nom;2024\nAli;45000\n", "", 2, "may be a name (a year)"},
+        {"a second row shorter than the column", {"--column", "2"}, "1;18000\n2\n", "1;18000;600\n2;;\n", 1,
+         "row 2: column 2: no such field in this row"},
+        // Amounts as people write them, refusals that say why.
+        {"Gnumeric's minus, LibreOffice's Arabic decimal, Gnumeric ar_DZ, a currency cell", {"--column", "2"},
+         "Nom;Salaire\nA;\xe2\x88\x92" "2 345,67\nB;22500\xd9\xab" "5\nC;47 239,79 DA\n",
+         "Nom;Salaire;IRG\nA;\xe2\x88\x92" "2 345,67;0\nB;22500\xd9\xab" "5;" + Tax("22500.5") + "\nC;47 239,79 DA;" +
+             Tax("47239.79") + "\n",
+         0, ""},
+        {"',' groups, '.' is decimal", {"--column", "2"}, "Nom;Salaire\nA;45,250.7500\n",
+         "Nom;Salaire;IRG\nA;45,250.7500;" + Tax("45250.75", '.') + "\n", 0, ""},
+        {"an exported formula", {"--column", "2", "--separator", ","}, "Nom;Salaire\nA;=F2-H2\n",
+         "Nom;Salaire;IRG\nA;=F2-H2;\n", 1, "(the cell holds a formula: export the values)"},
+        {"a grouping lost to '?'", {"--column", "2", "--separator", ","}, "Nom;Salaire\nA;45?250,75\n",
+         "Nom;Salaire;IRG\nA;45?250,75;\n", 1, "save it as CSV UTF-8"},
+        // Names without case or accents; the added column beside a recorded one.
+        {"a name without case or accents", {"--column", "remuneration IMPOSABLE"},
+         "Nom;Rémunération imposable;IRG retenu\nA;18000;600\n",
+         "Nom;Rémunération imposable;IRG retenu;IRG calculé\nA;18000;600;600\n", 0, ""},
+        {"no such column lists the names", {"--column", "Brut"}, "Nom;Salaire\nA;18000\n", "", 2,
+         "no column 'Brut' in the header line; its columns are 'Nom', 'Salaire'"},
+        {"UTF-16: refused, with the way out", {"--column", "2"}, std::string("\xff\xfeN\0;\0", 6), "", 2,
+         "is UTF-16LE text: save it as UTF-8"},
+    };
+    for (const auto& c : cases) {
+        Expect(c, {"LC_ALL=C"});
+        if (c.status == 2 && c.err->find("no column") == std::string::npos) {
+            std::vector<std::string> args{"--csv"};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            EXPECT_EQ(RunCli(args, c.in).err.find("Usage:"), std::string::npos) << c.name;
+        }
+    }
+    // From a file, the same reading as from a pipe.
+    const std::string path = WriteFile("long-header.csv", cases[11].in);
+    const Outcome file = RunCli({"--csv", "--column", "Salaire", path});
+    EXPECT_EQ(file.out, cases[11].out);
+}
+
+// The reconcile report a clerk acts on.
+TEST(Csv, ReportRowsAClerkActsOn) {
+    const FileCase cases[] = {
+        {"a cell with a line break is one row", {"--column", "2", "--check", "3"},
+         "Nom;Salaire;IRG\n\"A\nB\";18000;600\nC;20000;999\n",
+         kReportHeader + "(standard input);3;C;20000;999;1000;-1;\n", 1, ""},
+        {"the difference is never cut to --decimals", {"--column", "2", "--check", "3", "--decimals", "0"},
+         "Nom;Salaire;IRG\nA;18000;600,23\n", kReportHeader + "(standard input);2;A;18000;600,23;600;0,23;\n", 1, ""},
+        {"... nor to the recorded precision", {"--column", "2", "--check", "3", "--decimals", "2"},
+         "Nom;Salaire;IRG\nA;18000,00;600,003\n", kReportHeader + "(standard input);2;A;18000,00;600,003;600,00;0,003;\n", 1,
+         ""},
+        {"an empty recorded cell: its figure, counted in the totals", {"--column", "2", "--check", "3", "--totals"},
+         "Nom;Salaire;IRG\n=1+2;18000;\nB;20000;1000\n",
+         kReportHeader + "(standard input);2;\"'=1+2\";18000;;600;;no recorded figure\n" + Checked(2, 1, 0, 1, 0), 1,
+         ""},
+        {"compared at the recorded figures' decimals", {"--column", "2", "--check", "3"},
+         "Nom;Salaire;IRG\nA;45000,55;7000,17\nB;18000;600,00\n", kReportHeader + Checked(2, 2, 0, 0, 0), 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args{"--csv"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome r = RunCli(args, c.in);
+        EXPECT_EQ(r.out.substr(0, c.out.size()), c.out);
+        EXPECT_EQ(r.status, c.status) << r.err;
+    }
+    const Outcome totals = RunCli({"--csv", "--column", "2", "--check", "3", "--totals"},
+                                  "Nom;Salaire;IRG\nA;18000;\nB;20000;1000\n");
+    EXPECT_NE(totals.out.find("total taxable amount: 38000\ntotal I.R.G: 1600\n"), std::string::npos) << totals.out;
+}
+
+// --verbose says what was decided and which row showed it.
+TEST(Csv, VerboseNamesTheEvidence) {
+    const Outcome r = RunCli({"--csv", "--verbose", "--column", "Salaire"}, "Nom;Salaire\nA;18000\nB;45 000,55\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "irg2008-cli: (standard input): encoding UTF-8; delimiter ';' (row 1); header line (--column); "
+                     "decimal separator ',' (row 3: '45 000,55'); amount column 2 (Salaire)\n");
+}
+
+} // namespace
