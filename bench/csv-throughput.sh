@@ -58,11 +58,11 @@ run_mlr() { mlr --icsv --ocsv --ifs ';' --ofs ';' put '$tax = $amount * 0.2' "$f
 run_compute
 [[ $(wc -l < "$work/out") -eq $((rows + 1)) ]] || { echo "compute lost rows" >&2; exit 1; }
 run_check
-grep -q "^$rows rows checked: " "$work/out" || { echo "reconcile summary missing" >&2; tail -2 "$work/out" >&2; exit 1; }
+grep -q "^rows checked: $rows, " "$work/out" || { echo "reconcile summary missing" >&2; tail -2 "$work/out" >&2; exit 1; }
 run_compute1252
 [[ $(wc -l < "$work/out") -eq $((rows + 1)) ]] || { echo "compute lost Windows-1252 rows" >&2; exit 1; }
 run_check1252
-grep -q "^$rows rows checked: .* 0 not valid" "$work/out" || { echo "Windows-1252 reconcile summary wrong" >&2; tail -2 "$work/out" >&2; exit 1; }
+grep -q "^rows checked: $rows, .* not valid: 0$" "$work/out" || { echo "Windows-1252 reconcile summary wrong" >&2; tail -2 "$work/out" >&2; exit 1; }
 
 measure() { # name : prints "elapsed cpu maxrss_kb"
     /usr/bin/time -f '%e %U %S %M' -o "$work/time" bash -c "$(declare -f "$1"); cli='$cli' file='$file' file1252='$file1252' work='$work' $1"
