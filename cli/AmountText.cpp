@@ -109,6 +109,11 @@ bool Ungroup(std::string& text, char mark, char separator) {
 
 tax::ParseResult ParseAmount(std::string_view text, char separator, bool otherGroups, std::string& scratch,
                              bool singleByte) {
+    // What the window's grammar reads is read alike here: the other forms
+    // are looked for only in a text it refuses.
+    const tax::ParseResult direct = ParseGroupedAmount(text, separator, scratch, singleByte);
+    if (direct.ok())
+        return direct;
     const char other = separator == ',' ? '.' : separator == '.' ? ',' : 0;
     bool plain = true;
     for (const char c : text) {
@@ -120,7 +125,7 @@ tax::ParseResult ParseAmount(std::string_view text, char separator, bool otherGr
         }
     }
     if (plain)
-        return ParseGroupedAmount(text, separator, scratch, singleByte);
+        return direct;
     std::string normal;
     Normalise(text, separator, singleByte, normal);
     if (otherGroups && other != 0 && !Ungroup(normal, other, separator))

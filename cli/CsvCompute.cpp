@@ -49,7 +49,7 @@ private:
         if (!record.tooLong && width != static_cast<std::size_t>(-1) && record.allFields > width &&
             record.filledFields <= width)
             cut = EndOfField(record, width);
-        out_.Append(record.raw.substr(0, cut));
+        out_.Append(cut == record.raw.size() ? record.raw : record.raw.substr(0, cut));
         if (!record.tooLong && width != static_cast<std::size_t>(-1))
             for (std::size_t n = record.allFields; n < width; ++n)
                 out_.Append(f.delimiter);
@@ -66,7 +66,8 @@ private:
             }
         }
         out_.Commit(p);
-        out_.Append(record.raw.substr(cut));
+        if (cut != record.raw.size())
+            out_.Append(record.raw.substr(cut));
         out_.Append(record.ending);
     }
 

@@ -30,11 +30,11 @@ private:
         if (!row.valid)
             return;
         const SheetFormat& f = in_->format;
-        const std::string computed = MoneyText(row.rounded, f.separator, f.grouping, decimals_);
         if (row.noRecorded) {
             // The figure the clerk needs to fill the cell.
             ++missing_;
-            ReportLine(record, row.amountText, {}, computed, {}, _("no recorded figure"));
+            ReportLine(record, row.amountText, {}, MoneyText(row.rounded, f.separator, f.grouping, decimals_), {},
+                       _("no recorded figure"));
             return;
         }
         if (row.rounded == row.recorded) {
@@ -42,6 +42,7 @@ private:
             return;
         }
         ++differ_;
+        const std::string computed = MoneyText(row.rounded, f.separator, f.grouping, decimals_);
         // As many decimals as the difference needs: never a 0 for a row that differs.
         const long long difference = static_cast<long long>(row.recorded) - row.rounded;
         ReportLine(record, row.amountText, row.recordedText, computed,
@@ -77,7 +78,7 @@ private:
         if (sheet_ != nullptr)
             lines.push_back(DescribeFormat(sheet_->format));
         if (decimals_ >= 0 && s_.decimals < 0)
-            lines.push_back(Format(_("compared at %d decimals, the computed tax rounded half away from zero"),
+            lines.push_back(Format(_("decimals compared: %d, the computed tax rounded half away from zero"),
                                    decimals_));
         return lines;
     }

@@ -190,7 +190,7 @@ int CsvRows::Finish(int status) {
             summary.push_back(Format(_("total taxable amount: %s"), MoneyText(totalAmount_, separator).c_str()));
             summary.push_back(Format(_("total I.R.G: %s"), MoneyText(totalTax_, separator).c_str()));
             if (decimals_ >= 0 && decimals_ < 4) {
-                summary.push_back(Format(_("total I.R.G of the taxes rounded to %d decimals: %s"), decimals_,
+                summary.push_back(Format(_("total I.R.G of the rounded taxes (decimals: %d): %s"), decimals_,
                                          MoneyText(totalRounded_, separator, {}, decimals_).c_str()));
             }
         }

@@ -252,7 +252,7 @@ bool Decider::Columns() {
             continue;
         const auto number = FieldNumber(**wanted);
         if (number && *number > first.fields.size())
-            return Stop(Format(_("%s: column %zu: row %llu has %zu fields"), display_.c_str(), *number, Row(first),
+            return Stop(Format(_("%s: column %zu: row %llu ends at field %zu"), display_.c_str(), *number, Row(first),
                                first.fields.size()));
     }
     if (!Header(first, second, names))
@@ -470,7 +470,7 @@ std::string DescribeFormat(const SheetFormat& f) {
     if (!f.amount.name.empty())
         text += " (" + f.amount.name + ")";
     if (f.decimals >= 0)
-        text += "; " + Format(_("compared at %d decimals"), f.decimals) + from(f.decimalsFrom);
+        text += "; " + Format(_("decimals compared: %d"), f.decimals) + from(f.decimalsFrom);
     return text;
 }
 

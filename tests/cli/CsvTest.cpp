@@ -204,9 +204,9 @@ TEST(Csv, ReconcileListsOnlyTheRowsThatDiffer) {
     const Outcome exact = RunCli({"--csv", "--column", "2", "--check", "3"}, "1;30000.0075;2500.0023\n2;15000;0\n");
     EXPECT_EQ(exact.out, kReportHeader + Checked(2, 2, 0, 0, 0) +
                              "\"encoding UTF-8; delimiter ';' (row 1); no header line (row 1: '30000.0075'); decimal "
-                             "separator '.' (row 1: '30000.0075'); amount column 2; compared at 4 decimals (row 1: "
+                             "separator '.' (row 1: '30000.0075'); amount column 2; decimals compared: 4 (row 1: "
                              "'2500.0023')\"\n"
-                             "compared at 4 decimals, the computed tax rounded half away from zero\n");
+                             "decimals compared: 4, the computed tax rounded half away from zero\n");
     EXPECT_EQ(exact.status, 0);
     const Outcome strict = RunCli({"--csv", "--column", "2", "--check", "3"}, "1;30000.0075;2500.0020\n");
     EXPECT_EQ(strict.out.rfind(kReportHeader + "(standard input);1;1;30000.0075;2500.0020;2500.0023;-0.0003;\n", 0), 0u)
@@ -408,7 +408,7 @@ TEST(Csv, ReportIsWrittenLikeTheFile) {
                      "decimal separator ',' (row 2: '30\xa0" "000,01'); amount column 2 (Salaire)\"\r\n"
                      "rows read: 3\r\nrows not valid: 1\r\ntotal taxable amount: 48000,01\r\n"
                      "total I.R.G: 3100,003\r\n"
-                     "total I.R.G of the taxes rounded to 2 decimals: 3100,00\r\n");
+                     "total I.R.G of the rounded taxes (decimals: 2): 3100,00\r\n");
     EXPECT_EQ(r.status, 1);
 }
 
