@@ -107,13 +107,9 @@ bool Ungroup(std::string& text, char mark, char separator) {
 
 } // namespace
 
-tax::ParseResult ParseAmount(std::string_view text, char separator, bool otherGroups, std::string& scratch,
-                             bool singleByte) {
-    // What the window's grammar reads is read alike here: the other forms
-    // are looked for only in a text it refuses.
-    const tax::ParseResult direct = ParseGroupedAmount(text, separator, scratch, singleByte);
-    if (direct.ok())
-        return direct;
+tax::ParseResult ParseOtherForms(std::string_view text, char separator, bool otherGroups, std::string& scratch,
+                                 bool singleByte) {
+    const tax::ParseResult refused{0, tax::ParseStatus::Syntax, 0};
     const char other = separator == ',' ? '.' : separator == '.' ? ',' : 0;
     bool plain = true;
     for (const char c : text) {
@@ -125,11 +121,11 @@ tax::ParseResult ParseAmount(std::string_view text, char separator, bool otherGr
         }
     }
     if (plain)
-        return direct;
+        return refused;
     std::string normal;
     Normalise(text, separator, singleByte, normal);
     if (otherGroups && other != 0 && !Ungroup(normal, other, separator))
-        return {0, tax::ParseStatus::Syntax, 0};
+        return refused;
     return ParseGroupedAmount(normal, separator, scratch, singleByte);
 }
 
@@ -167,7 +163,7 @@ MarkEvidence EvidenceOf(std::string_view text, bool singleByte) {
     // "1 234,567": a mark after grouping spaces is no grouping mark.
     const char lead = before < at ? normal[at - 1 - before] : '\0';
     const bool spaced = lead == ' ' || lead == '\xa0' || lead == '\xaf';
-    if (after != 3 || before > 3 || (before == 1 && normal[at - 1] == '0') || spaced)
+    if (after != 3 || before > 3 || (before == 1 && normal[at - 1] == '0') || spaced || !reads(other))
         return {MarkEvidence::kDecimal, mark};
     return {MarkEvidence::kAmbiguous, mark};
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/GroupedAmount.h"
 #include "tax/Money.h"
 
 namespace cli {
@@ -32,8 +33,16 @@ struct MarkEvidence {
 MarkEvidence EvidenceOf(std::string_view text, bool singleByte);
 
 // The amount of a field whose decimal separator is `separator`; with
-// otherGroups, the other of '.' and ',' groups by three.
-tax::ParseResult ParseAmount(std::string_view text, char separator, bool otherGroups, std::string& scratch,
-                             bool singleByte);
+// otherGroups, the other of '.' and ',' groups by three. ParseOtherForms is
+// the part for a text that the grouped grammar refuses.
+tax::ParseResult ParseOtherForms(std::string_view text, char separator, bool otherGroups, std::string& scratch,
+                                 bool singleByte);
+// What the window's grammar reads is read alike: the other forms are looked
+// for only in a text it refuses.
+inline tax::ParseResult ParseAmount(std::string_view text, char separator, bool otherGroups, std::string& scratch,
+                                    bool singleByte) {
+    const tax::ParseResult direct = ParseGroupedAmount(text, separator, scratch, singleByte);
+    return direct.ok() ? direct : ParseOtherForms(text, separator, otherGroups, scratch, singleByte);
+}
 
 } // namespace cli

@@ -14,8 +14,7 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 class ComputeRows final : public CsvRows {
 public:
-    using CsvRows::CsvRows;
-    bool PassesThrough() const override { return true; }
+    ComputeRows(const Options& options, Sink& out, CsvMessages& messages) : CsvRows(options, out, messages, true) {}
 
 private:
     void StartFile(bool first) override {
@@ -45,30 +44,46 @@ private:
     void Figures(const CsvRecord& record, const RowFigures& row) override {
         const SheetFormat& f = in_->format;
         const std::size_t width = f.fieldCount;
-        std::size_t cut = record.raw.size();
-        if (!record.tooLong && width != static_cast<std::size_t>(-1) && record.allFields > width &&
-            record.filledFields <= width)
-            cut = EndOfField(record, width);
-        out_.Append(cut == record.raw.size() ? record.raw : record.raw.substr(0, cut));
-        if (!record.tooLong && width != static_cast<std::size_t>(-1))
+        const bool known = width != static_cast<std::size_t>(-1) && !record.tooLong;
+        const bool padded = known && record.allFields < width;
+        const std::size_t cut = known && record.allFields > width && record.filledFields <= width
+                                    ? EndOfField(record, width)
+                                    : record.raw.size();
+        if (!padded && cut == record.raw.size() && record.raw.size() <= kInline) {
+            // The usual row, in one piece of the buffer.
+            char* p = out_.Reserve(record.raw.size() + kTaxRoom + record.ending.size());
+            p = std::copy(record.raw.begin(), record.raw.end(), p);
+            p = Tax(p, row);
+            p = std::copy(record.ending.begin(), record.ending.end(), p);
+            out_.Commit(p);
+            return;
+        }
+        out_.Append(record.raw.substr(0, cut));
+        if (padded)
             for (std::size_t n = record.allFields; n < width; ++n)
                 out_.Append(f.delimiter);
-        char* p = out_.Reserve(3 + tax::kMaxMoneyTextLength);
-        *p++ = f.delimiter;
-        if (row.valid) {
-            if (decimals_ >= 0 || f.separator == f.delimiter) {
-                const std::string text = MoneyText(row.rounded, f.separator, {}, decimals_);
-                line_.clear();
-                AppendField(line_, text, f.delimiter);
-                p = std::copy(line_.begin(), line_.end(), p);
-            } else {
-                p = tax::MoneyToChars(p, row.tax, f.separator);
-            }
-        }
-        out_.Commit(p);
+        out_.Commit(Tax(out_.Reserve(kTaxRoom), row));
         if (cut != record.raw.size())
             out_.Append(record.raw.substr(cut));
         out_.Append(record.ending);
+    }
+
+    static constexpr std::size_t kInline = 4096;
+    // The delimiter and the tax, in quotes at most.
+    static constexpr std::size_t kTaxRoom = 3 + tax::kMaxMoneyTextLength;
+
+    // Writes the delimiter and the row's tax (nothing for a row not valid).
+    char* Tax(char* p, const RowFigures& row) {
+        const SheetFormat& f = in_->format;
+        *p++ = f.delimiter;
+        if (!row.valid)
+            return p;
+        if (decimals_ < 0 && f.separator != f.delimiter)
+            return tax::MoneyToChars(p, row.tax, f.separator);
+        const std::string text = MoneyText(row.rounded, f.separator, {}, decimals_);
+        line_.clear();
+        AppendField(line_, text, f.delimiter);
+        return std::copy(line_.begin(), line_.end(), p);
     }
 
     // Where field n ends in the record: at its delimiter, outside quotes.

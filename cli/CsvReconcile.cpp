@@ -17,8 +17,7 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 class ReconcileRows final : public CsvRows {
 public:
-    using CsvRows::CsvRows;
-    bool PassesThrough() const override { return false; }
+    ReconcileRows(const Options& options, Sink& out, CsvMessages& messages) : CsvRows(options, out, messages, false) {}
 
 private:
     void StartFile(bool) override {}

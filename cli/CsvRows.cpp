@@ -96,20 +96,20 @@ void CsvRows::Row(const CsvRecord& record) {
                    static_cast<unsigned>(static_cast<unsigned char>(record.raw[at]))));
     } else {
         row.valid = Amount(record, f.amount, row.amount, row.amountText);
-        const bool emptyRecorded = !PassesThrough() && row.valid && f.recorded.index < record.fields.size() &&
-                                   TrimSpaces(CsvReader::FieldText(record.raw, record.fields[f.recorded.index],
-                                                                   fieldScratch_))
-                                       .empty();
-        if (emptyRecorded) {
-            row.noRecorded = true;
-        } else if (!PassesThrough() && row.valid) {
+        if (!PassesThrough() && row.valid) {
             // The next field may reuse the scratch that this text is in.
             if (row.amountText.data() < record.raw.data() ||
                 row.amountText.data() >= record.raw.data() + record.raw.size()) {
                 amountCopy_.assign(row.amountText);
                 row.amountText = amountCopy_;
             }
-            row.valid = Amount(record, f.recorded, row.recorded, row.recordedText);
+            // A short row's recorded cell is as empty as a blank one.
+            if (f.recorded.index < record.fields.size())
+                row.recordedText = CsvReader::FieldText(record.raw, record.fields[f.recorded.index], fieldScratch_);
+            if (TrimSpaces(row.recordedText).empty())
+                row.noRecorded = true;
+            else
+                row.valid = Read(record, f.recorded, row.recordedText, row.recorded);
         }
     }
     if (!row.valid)
@@ -124,14 +124,9 @@ void CsvRows::Row(const CsvRecord& record) {
     Figures(record, row);
 }
 
-bool CsvRows::Amount(const CsvRecord& record, const ColumnChoice& column, tax::TMoney& value, std::string_view& text) {
+bool CsvRows::ReadOtherwise(const CsvRecord& record, const ColumnChoice& column, std::string_view text,
+                            tax::TMoney& value) {
     const SheetFormat& f = in_->format;
-    if (column.index >= record.fields.size()) {
-        text = {};
-        Bad(record, &column, _("no such field in this row"));
-        return false;
-    }
-    text = CsvReader::FieldText(record.raw, record.fields[column.index], fieldScratch_);
     const bool singleByte = IsSingleByte(f.encoding);
     const char other = f.separator == ',' ? '.' : f.separator == '.' ? ',' : 0;
     // With a separator no amount showed (the locale's), a '.' or ',' is read
@@ -140,11 +135,9 @@ bool CsvRows::Amount(const CsvRecord& record, const ColumnChoice& column, tax::T
     const bool marked = !f.separatorFound && (Has(text, '.') || Has(text, ','));
     if (marked)
         own = EvidenceOf(text, singleByte);
-    const bool readable = !marked || (own.kind == MarkEvidence::kDecimal && own.separator == f.separator) ||
-                          (own.kind == MarkEvidence::kNone && !Has(text, other));
-    if (readable) {
-        const tax::ParseResult parsed =
-            ParseAmount(text, f.separator, f.separatorFound || marked, amountScratch_, singleByte);
+    if (!f.separatorFound && (!marked || (own.kind == MarkEvidence::kDecimal && own.separator == f.separator) ||
+                              (own.kind == MarkEvidence::kNone && !Has(text, other)))) {
+        const tax::ParseResult parsed = ParseAmount(text, f.separator, marked, amountScratch_, singleByte);
         if (parsed.ok()) {
             value = parsed.value;
             return true;
@@ -175,6 +168,8 @@ bool CsvRows::Amount(const CsvRecord& record, const ColumnChoice& column, tax::T
     Bad(record, &column, reason);
     return false;
 }
+
+const char* CsvRows::NoSuchField() { return _("no such field in this row"); }
 
 char CsvRows::Separator() const {
     return sheet_ != nullptr ? sheet_->format.separator : s_.separator.value_or(rtl::DecimalSeparator());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/CsvMode.h"
+#include "cli/AmountText.h"
 #include "cli/CsvReader.h"
 #include "cli/SheetFormat.h"
 #include "cli/Sink.h"
@@ -47,12 +48,13 @@ struct RowFigures {
 
 class CsvRows {
 public:
-    CsvRows(const Options& options, Sink& out, CsvMessages& messages)
-        : s_(options), out_(out), messages_(messages) {}
+    // passThrough: every byte of the input goes to the output (computing).
+    CsvRows(const Options& options, Sink& out, CsvMessages& messages, bool passThrough)
+        : s_(options), out_(out), messages_(messages), passThrough_(passThrough) {}
     virtual ~CsvRows() = default;
 
     // The bytes of a record too long to keep go to the output (or nowhere).
-    virtual bool PassesThrough() const = 0;
+    bool PassesThrough() const { return passThrough_; }
     // sheet: the first file, whose form the output takes.
     void SetSheet(const CsvInput& sheet) { sheet_ = &sheet; }
     // The taxes are rounded to this many decimals (0 to 4), or kept exact (-1).
@@ -79,12 +81,37 @@ protected:
     virtual std::vector<std::string> SummaryStart() const { return {}; }
 
     void Row(const CsvRecord& record);
-    bool Amount(const CsvRecord& record, const ColumnChoice& column, tax::TMoney& value, std::string_view& text);
+    bool Amount(const CsvRecord& record, const ColumnChoice& column, tax::TMoney& value, std::string_view& text) {
+        if (column.index >= record.fields.size()) {
+            text = {};
+            Bad(record, &column, NoSuchField());
+            return false;
+        }
+        text = CsvReader::FieldText(record.raw, record.fields[column.index], fieldScratch_);
+        return Read(record, column, text, value);
+    }
+    static const char* NoSuchField();
+    // The amount of a field's text, or a message naming why not.
+    bool Read(const CsvRecord& record, const ColumnChoice& column, std::string_view text, tax::TMoney& value) {
+        const SheetFormat& f = in_->format;
+        if (f.separatorFound) {
+            const tax::ParseResult parsed =
+                ParseAmount(text, f.separator, true, amountScratch_, IsSingleByte(f.encoding));
+            if (parsed.ok()) {
+                value = parsed.value;
+                return true;
+            }
+        }
+        return ReadOtherwise(record, column, text, value);
+    }
+    // A separator no amount showed, or a text that is not an amount.
+    bool ReadOtherwise(const CsvRecord& record, const ColumnChoice& column, std::string_view text, tax::TMoney& value);
     char Separator() const;
 
     const Options& s_;
     Sink& out_;
     CsvMessages& messages_;
+    const bool passThrough_;
     const CsvInput* in_ = nullptr;    // the file being read
     const CsvInput* sheet_ = nullptr; // the first file
     std::string fieldScratch_, amountScratch_, message_, line_, amountCopy_;

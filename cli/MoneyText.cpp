@@ -2,18 +2,6 @@
 
 namespace cli {
 
-long long RoundMoney(long long value, int decimals) {
-    static constexpr long long kUnit[] = {10000, 1000, 100, 10};
-    if (decimals < 0 || decimals >= 4)
-        return value;
-    const long long unit = kUnit[decimals];
-    long long whole = value / unit;
-    const long long rest = value % unit;
-    if (2 * (rest < 0 ? -rest : rest) >= unit)
-        whole += value < 0 ? -1 : 1;
-    return whole * unit;
-}
-
 std::string MoneyText(TWide value, char separator, std::string_view grouping, int decimals) {
     const bool negative = value < 0;
     TUWide magnitude = negative ? static_cast<TUWide>(0) - static_cast<TUWide>(value) : static_cast<TUWide>(value);

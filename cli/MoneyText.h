@@ -8,7 +8,17 @@
 namespace cli {
 
 // The tax rounded to `decimals` decimals (0 to 4), halves away from zero.
-long long RoundMoney(long long value, int decimals);
+inline long long RoundMoney(long long value, int decimals) {
+    static constexpr long long kUnit[] = {10000, 1000, 100, 10};
+    if (decimals < 0 || decimals >= 4)
+        return value;
+    const long long unit = kUnit[decimals];
+    long long whole = value / unit;
+    const long long rest = value % unit;
+    if (2 * (rest < 0 ? -rest : rest) >= unit)
+        whole += value < 0 ? -1 : 1;
+    return whole * unit;
+}
 
 // Text of a count of ten-thousandths: the integer part grouped by three with
 // `grouping` when there is one, then the separator and exactly `decimals`

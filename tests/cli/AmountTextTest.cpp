@@ -35,6 +35,7 @@ TEST(AmountText, EvidenceOfAField) {
         {"\"\xe2\x88\x92" "2 345,67", MarkEvidence::kNone, 0},
         {"\xe2\x88\x92" "2 345,67", MarkEvidence::kDecimal, ','},
         {"0,500", MarkEvidence::kDecimal, ','},        // after a lone 0
+        {",800", MarkEvidence::kDecimal, ','},         // no integer part to group
         {"1234,567", MarkEvidence::kDecimal, ','},     // after four digits
         {"1 234,567", MarkEvidence::kDecimal, ','},    // after grouping spaces
         {"50,000", MarkEvidence::kAmbiguous, ','},     // 50 or 50000

@@ -549,9 +549,10 @@ TEST(Csv, ReportRowsAClerkActsOn) {
          "Nom;Salaire;IRG\nA;18000,00;600,003\n", kReportHeader + "(standard input);2;A;18000,00;600,003;600,00;0,003;\n", 1,
          ""},
         {"an empty recorded cell: its figure, counted in the totals", {"--column", "2", "--check", "3", "--totals"},
-         "Nom;Salaire;IRG\n=1+2;18000;\nB;20000;1000\n",
-         kReportHeader + "(standard input);2;\"'=1+2\";18000;;600;;no recorded figure\n" + Checked(2, 1, 0, 1, 0), 1,
-         ""},
+         "Nom;Salaire;IRG\n=1+2;18000;\nB;20000;1000\nC;15000\n",
+         kReportHeader + "(standard input);2;\"'=1+2\";18000;;600;;no recorded figure\n"
+                         "(standard input);4;C;15000;;0;;no recorded figure\n" + Checked(3, 1, 0, 2, 0),
+         1, ""},
         {"compared at the recorded figures' decimals", {"--column", "2", "--check", "3"},
          "Nom;Salaire;IRG\nA;45000,55;7000,17\nB;18000;600,00\n", kReportHeader + Checked(2, 2, 0, 0, 0), 0, ""},
     };
