@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/CsvReader.h"
 #include "cli/Escape.h"
 #include "cli/Messages.h"
 
@@ -43,12 +44,7 @@ bool ResolveColumn(const std::string& wanted, bool header, const std::vector<std
     // The name on the command line is in the user's encoding: UTF-8, or else
     // Windows' own.
     std::string target;
-    std::string_view trimmed = wanted;
-    while (!trimmed.empty() && trimmed.front() == ' ')
-        trimmed.remove_prefix(1);
-    while (!trimmed.empty() && trimmed.back() == ' ')
-        trimmed.remove_suffix(1);
-    AppendUtf8(target, trimmed, IsValidUtf8(wanted) ? Encoding::Utf8 : Encoding::Windows1252);
+    AppendUtf8(target, TrimSpaces(wanted), IsValidUtf8(wanted) ? Encoding::Utf8 : Encoding::Windows1252);
     std::vector<std::size_t> found;
     for (std::size_t i = 0; header && i < names.size(); ++i)
         if (names[i] == target)

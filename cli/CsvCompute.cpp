@@ -10,8 +10,6 @@ namespace cli {
 
 namespace {
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
 class ComputeRows final : public CsvRows {
 public:
     ComputeRows(const Options& options, Sink& out, CsvMessages& messages) : CsvRows(options, out, messages, true) {}
@@ -19,7 +17,7 @@ public:
 private:
     void StartFile(bool first) override {
         if (first && in_->format.hadBom)
-            out_.Append(kBom);
+            out_.Append(kUtf8Bom);
     }
     void LeadingBlank(const CsvRecord& record, bool first) override {
         if (first)
@@ -104,12 +102,7 @@ private:
     }
 
     void Bad(const CsvRecord& record, const ColumnChoice* column, std::string_view reason) override {
-        message_.clear();
-        if (column != nullptr) {
-            message_ += column->name.empty() ? Format(_("column %zu: "), column->index + 1)
-                                             : Format(_("column %zu (%s): "), column->index + 1, column->name.c_str());
-        }
-        message_ += reason;
+        ColumnReason(column, reason);
         messages_.Row(in_->display, record.row, message_);
     }
 

@@ -62,6 +62,20 @@ struct CsvRecord {
     std::vector<CsvField> fields;
 };
 
+// A field without the spaces around it.
+inline std::string_view TrimSpaces(std::string_view s) {
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+// An empty line: no row.
+inline bool IsBlank(const CsvRecord& record) {
+    return !record.tooLong && !record.unterminated && record.raw.empty();
+}
+
 class CsvReader {
 public:
     struct Limits {

@@ -13,8 +13,6 @@ namespace cli {
 
 namespace {
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
 class ReconcileRows final : public CsvRows {
 public:
     ReconcileRows(const Options& options, Sink& out, CsvMessages& messages) : CsvRows(options, out, messages, false) {}
@@ -51,12 +49,7 @@ private:
     // The row goes into the report with what the file holds.
     void Bad(const CsvRecord& record, const ColumnChoice* column, std::string_view reason) override {
         const SheetFormat& f = in_->format;
-        message_.clear();
-        if (column != nullptr) {
-            message_ += column->name.empty() ? Format(_("column %zu: "), column->index + 1)
-                                             : Format(_("column %zu (%s): "), column->index + 1, column->name.c_str());
-        }
-        message_ += reason;
+        ColumnReason(column, reason);
         std::string amountText, recordedText;
         if (!record.tooLong) {
             if (f.amount.index < record.fields.size())
@@ -105,7 +98,7 @@ void ReconcileRows::StartReport() {
     reportStarted_ = true;
     const SheetFormat& sheet = sheet_->format;
     if (sheet.hadBom)
-        out_.Append(kBom);
+        out_.Append(kUtf8Bom);
     std::string header = _("file\trow\tidentifier\tamount\trecorded\tcomputed\tdifference\treason");
     std::string line;
     std::size_t start = 0;

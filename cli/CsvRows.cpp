@@ -18,15 +18,7 @@ namespace cli {
 
 namespace {
 
-bool IsBlank(const CsvRecord& record) { return !record.tooLong && !record.unterminated && record.raw.empty(); }
 
-std::string_view TrimSpaces(std::string_view s) {
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
 
 bool Has(std::string_view text, char c) { return text.find(c) != std::string_view::npos; }
 
@@ -167,6 +159,16 @@ bool CsvRows::ReadOtherwise(const CsvRecord& record, const ColumnChoice& column,
     }
     Bad(record, &column, reason);
     return false;
+}
+
+const std::string& CsvRows::ColumnReason(const ColumnChoice* column, std::string_view reason) {
+    message_.clear();
+    if (column != nullptr) {
+        message_ += column->name.empty() ? Format(_("column %zu: "), column->index + 1)
+                                         : Format(_("column %zu (%s): "), column->index + 1, column->name.c_str());
+    }
+    message_ += reason;
+    return message_;
 }
 
 const char* CsvRows::NoSuchField() { return _("no such field in this row"); }

@@ -19,6 +19,7 @@
 namespace cli {
 
 inline constexpr CsvReader::Limits kCsvLimits{};
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // One input, open, and its format once decided.
 struct CsvInput {
@@ -107,6 +108,8 @@ protected:
     // A separator no amount showed, or a text that is not an amount.
     bool ReadOtherwise(const CsvRecord& record, const ColumnChoice& column, std::string_view text, tax::TMoney& value);
     char Separator() const;
+    // "column 2 (Salaire): " and the reason, into message_.
+    const std::string& ColumnReason(const ColumnChoice* column, std::string_view reason);
 
     const Options& s_;
     Sink& out_;

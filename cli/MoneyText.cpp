@@ -40,12 +40,11 @@ std::string MoneyText(TWide value, char separator, std::string_view grouping, in
     return text;
 }
 
-void AppendField(std::string& out, std::string_view text, char delimiter) {
-    if (text.find_first_of(std::string{delimiter, '"', '\n', '\r'}) == std::string_view::npos) {
-        out += text;
-        return;
-    }
+namespace {
+
+void AppendQuoted(std::string& out, std::string_view lead, std::string_view text) {
     out += '"';
+    out += lead;
     for (const char c : text) {
         if (c == '"')
             out += '"';
@@ -54,18 +53,20 @@ void AppendField(std::string& out, std::string_view text, char delimiter) {
     out += '"';
 }
 
+} // namespace
+
+void AppendField(std::string& out, std::string_view text, char delimiter) {
+    if (text.find_first_of(std::string{delimiter, '"', '\n', '\r'}) == std::string_view::npos)
+        out += text;
+    else
+        AppendQuoted(out, {}, text);
+}
+
 void AppendTextField(std::string& out, std::string_view text, char delimiter) {
-    if (text.empty() || std::string_view("=+-@\t\r").find(text.front()) == std::string_view::npos) {
+    if (text.empty() || std::string_view("=+-@\t\r").find(text.front()) == std::string_view::npos)
         AppendField(out, text, delimiter);
-        return;
-    }
-    out += "\"'";
-    for (const char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
+    else
+        AppendQuoted(out, "'", text);
 }
 
 int DecimalsOf(long long value) {

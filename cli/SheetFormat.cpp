@@ -16,15 +16,7 @@ namespace {
 
 constexpr std::size_t kMaxRecord = CsvReader::Limits{}.maxRecord;
 
-std::string_view TrimSpaces(std::string_view s) {
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
 
-bool IsBlank(const CsvRecord& record) { return !record.tooLong && !record.unterminated && record.raw.empty(); }
 
 bool HasDigit(std::string_view s) { return s.find_first_of("0123456789") != std::string_view::npos; }
 
