@@ -226,8 +226,8 @@ verify() {
         [[ $got -eq $not_valid ]] || { echo "$prog: $got messages for $not_valid rows not valid ($enc)" >&2; head -3 "$work/err" >&2; exit 1; }
         command_of "$prog" "$enc" check "$work/$n.$enc.csv"
         measure "$work/out" "${CMD[@]}" > /dev/null
-        got=$(tail -1 "$work/out" | tr -d '\r')
-        [[ $got == "$n rows checked: $agree agree, $differ differ, $not_valid not valid" ]] ||
+        got=$(grep '^rows checked: ' "$work/out" | tr -d '\r')
+        [[ $got == "rows checked: $n, agree: $agree, differ: $differ, no recorded figure: 0, not valid: $not_valid" ]] ||
             { echo "$prog: reconcile says \"$got\", the sheet holds $agree agree, $differ differ, $not_valid not valid ($enc)" >&2; exit 1; }
     done
 }

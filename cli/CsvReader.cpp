@@ -62,9 +62,11 @@ bool CsvReader::Next(CsvRecord& record) {
         Peek(0);
     record.fields.clear();
     record.filledFields = 0;
+    record.allFields = 0;
     record.tooLong = false;
     record.unterminated = false;
     record.line = line_;
+    record.row = ++row_;
 
     std::size_t scan = begin_;
     // Absolute offset of the current field's first byte; it may fall before
@@ -78,6 +80,7 @@ bool CsvReader::Next(CsvRecord& record) {
     auto pushField = [&](std::size_t fieldEnd) __attribute__((always_inline)) {
         if (static_cast<std::ptrdiff_t>(fieldEnd) != fieldStart)
             record.filledFields = seen + 1;
+        record.allFields = seen + 1;
         if (seen++ < fieldLimit_ && !record.tooLong)
             record.fields.push_back({static_cast<std::size_t>(fieldStart) - begin_, fieldEnd - begin_, fieldQuoted});
     };

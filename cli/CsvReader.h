@@ -12,6 +12,7 @@
 // most one record of up to maxRecord bytes plus one block.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,22 @@ public:
     virtual long Read(char* buffer, std::size_t size) = 0;
 };
 
+// Bytes already in memory (a file's start, read again as records).
+class TextSource final : public ByteSource {
+public:
+    explicit TextSource(std::string_view text) : text_(text) {}
+    long Read(char* buffer, std::size_t size) override {
+        const std::size_t n = size < text_.size() ? size : text_.size();
+        if (n != 0)
+            std::memcpy(buffer, text_.data(), n);
+        text_.remove_prefix(n);
+        return static_cast<long>(n);
+    }
+
+private:
+    std::string_view text_;
+};
+
 struct CsvField {
     std::size_t begin = 0; // offsets into CsvRecord::raw, quotes included
     std::size_t end = 0;
@@ -37,11 +54,27 @@ struct CsvRecord {
     std::string_view raw;    // the record without its line ending (for a long record, its last bytes)
     std::string_view ending; // "\n", "\r\n", or empty at the end of the input
     std::uint64_t line = 0;  // line of the input where the record starts, from 1
+    std::uint64_t row = 0;   // the record's number from 1, blank ones included: a spreadsheet's row
     bool tooLong = false;    // over the limit: earlier bytes went to the pass-through, no fields kept
     bool unterminated = false; // the input ended inside quotes
     std::size_t filledFields = 0; // fields up to the last one that is not empty (all fields, past any limit)
+    std::size_t allFields = 0;    // every field, empty ones included, past any limit
     std::vector<CsvField> fields;
 };
+
+// A field without the spaces around it.
+inline std::string_view TrimSpaces(std::string_view s) {
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+// An empty line: no row.
+inline bool IsBlank(const CsvRecord& record) {
+    return !record.tooLong && !record.unterminated && record.raw.empty();
+}
 
 class CsvReader {
 public:
@@ -91,6 +124,7 @@ private:
     std::size_t fieldLimit_ = static_cast<std::size_t>(-1);
     bool special_[256] = {};
     std::uint64_t line_ = 1;
+    std::uint64_t row_ = 0;
 };
 
 // The delimiter of a file from its first line that is not blank, counting

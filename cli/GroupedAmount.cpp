@@ -53,7 +53,7 @@ FirstGroup FindFirstGroup(std::string_view text, bool singleByte) noexcept {
 } // namespace
 
 tax::ParseResult ParsePlainAmount(std::string_view text, char separator) noexcept {
-    if (std::memchr(text.data(), '\0', text.size()) != nullptr)
+    if (!text.empty() && std::memchr(text.data(), '\0', text.size()) != nullptr)
         return Invalid();
     return tax::ParseMoney(text, separator);
 }

@@ -50,6 +50,11 @@ public:
             AppendEscaped(message_, tax::ConvertErrorMessage(text));
             message_ += LoneCrNote(text);
             message_ += ".\n";
+            // A spreadsheet's row given as a line: said once.
+            if (!hinted_ && text.find_first_of(";\t") != std::string_view::npos) {
+                hinted_ = true;
+                message_ += std::string(kProgram) + ": " + _("use --csv for a spreadsheet file") + "\n";
+            }
             err_.Append(message_);
         }
         *p++ = '\n';
@@ -91,6 +96,7 @@ private:
     char separator_;
     bool withAmount_;
     bool arguments_;
+    bool hinted_ = false;
     std::uint64_t line_ = 0;
     std::uint64_t invalid_ = 0;
     std::string message_;

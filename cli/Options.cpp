@@ -66,6 +66,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& problem)
         } else if (arg == "--totals") {
             o.totals = true;
             csvOnly.push_back(arg);
+        } else if (arg == "--verbose") {
+            o.verbose = true;
+            csvOnly.push_back(arg);
         } else {
             known = false;
             for (const auto& v : valued) {

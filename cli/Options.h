@@ -23,7 +23,7 @@ inline constexpr char kSynopsis[] =
     N_("Usage: irg2008-cli [--separator C] [--with-amount] [AMOUNT...]\n"
        "   or: irg2008-cli --csv [--column COL] [--delimiter C] [--header | --no-header]\n"
        "                   [--separator C] [--encoding E] [--check COL] [--decimals N]\n"
-       "                   [--totals] [FILE...]");
+       "                   [--totals] [--verbose] [FILE...]");
 
 enum class HeaderChoice { Detect, Yes, No };
 
@@ -40,6 +40,7 @@ struct Options {
     std::optional<Encoding> encoding; // nothing: from the file's bytes
     int decimals = -1; // -1: the exact tax, all four decimals
     bool totals = false;
+    bool verbose = false; // say how each file is read, and what showed it
     // With no --column and several fields: take the one column whose header
     // names a taxable amount ("Salaire", "Montant imposable"...). For callers
     // that cannot ask (a file dropped on a shortcut), not an option.

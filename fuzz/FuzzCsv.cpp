@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/AmountText.h"
 #include "cli/CsvReader.h"
 #include "cli/Encoding.h"
 #include "cli/Escape.h"
@@ -121,6 +122,17 @@ void CheckAmount(std::string_view text, char separator, std::string& scratch) {
         const tax::ParseResult plain = tax::ParseMoney(text, separator);
         Check(grouped.ok() == plain.ok() && (!plain.ok() || grouped.value == plain.value));
     }
+    // The forms people write extend the grammar, never change what it reads;
+    // a field's evidence is a reading that holds.
+    for (const bool otherGroups : {false, true}) {
+        const tax::ParseResult wide = cli::ParseAmount(text, separator, otherGroups, scratch, false);
+        Check(!grouped.ok() || (wide.ok() && wide.value == grouped.value));
+    }
+    const cli::MarkEvidence evidence = cli::EvidenceOf(text, false);
+    if (evidence.kind != cli::MarkEvidence::kNone)
+        Check(cli::ParseAmount(text, evidence.separator, true, scratch, false).ok());
+    if (evidence.kind == cli::MarkEvidence::kAmbiguous)
+        Check(cli::ParseAmount(text, evidence.separator == ',' ? '.' : ',', true, scratch, false).ok());
     if (grouped.ok()) {
         char out[tax::kMaxMoneyTextLength];
         const std::string_view back(out, static_cast<std::size_t>(tax::MoneyToChars(out, grouped.value, separator) - out));

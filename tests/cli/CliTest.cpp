@@ -29,6 +29,7 @@ std::string Message(int line, std::string_view text, std::string_view where = "l
 }
 
 constexpr std::string_view kLoneCr = " (a CR without LF ends no line here: lines must end with LF or CR LF)";
+const std::string kUseCsv = "irg2008-cli: use --csv for a spreadsheet file\n";
 
 std::string Comma(std::string s) {
     for (char& c : s)
@@ -105,7 +106,9 @@ TEST(Cli, StandardInputLines) {
          Message(2, "1,5") + Message(4, "x"), 1},
         // Control bytes are quoted as escapes: they cannot move the terminal's cursor.
         {"spaces kept, tabs rejected", "  18000  \n\t18000\n- 5\n", "600\n\n\n",
-         Message(2, "\\t18000") + Message(3, "- 5"), 1},
+         Message(2, "\\t18000") + kUseCsv + Message(3, "- 5"), 1},
+        {"a spreadsheet's rows: the hint once", "A;18000\nB;20000\n", "\n\n",
+         Message(1, "A;18000") + kUseCsv + Message(2, "B;20000"), 1},
         {"lone CR at the end is data", "18000\r", "\n", Message(1, "18000\\r", "line", kLoneCr), 1},
         {"CR inside a line is data", "18\r000\n", "\n", Message(1, "18\\r000", "line", kLoneCr), 1},
         {"spaces only", "   \n", "\n", Message(1, "   "), 1},

@@ -32,7 +32,14 @@ std::string WriteFile(const std::string& name, const std::string& content) {
     return path;
 }
 
-const std::string kReportHeader = "file;line;amount;recorded;computed;difference;reason\n";
+const std::string kReportHeader = "file;row;identifier;amount;recorded;computed;difference;reason\n";
+
+// The report's summary: the counts, then how the file was read.
+std::string Checked(int rows, int agree, int differ, int missing, int invalid) {
+    return "rows checked: " + std::to_string(rows) + ", agree: " + std::to_string(agree) + ", differ: " +
+           std::to_string(differ) + ", no recorded figure: " + std::to_string(missing) + ", not valid: " +
+           std::to_string(invalid) + "\n";
+}
 
 std::string Bad(const std::string& where, const std::string& text) {
     return "irg2008-cli: " + where + ": '" + text + "' n'est pas une valeur en virgule flottante correcte.\n";
@@ -99,11 +106,12 @@ TEST(Csv, BadRowsGetAnEmptyFieldAndAMessage) {
     const std::string b = WriteFile("bad-b.csv", "Nom,Salaire\nF,\"1 500,5\"\n");
     const Outcome r = RunCli({"--csv", "--column", "Salaire", a, b});
     // One sheet: b's header is a's; b's quoted amount tells the comma for both.
-    EXPECT_EQ(r.out, "Nom,Salaire,IRG\nA,12a,\n\"B\nb\",1 23 456,\nC,\nD,\"18000\x1b[2J\",\nE,18000,600\n"
+    // Row numbers are the spreadsheet's: the record with a line break is one row.
+    EXPECT_EQ(r.out, "Nom,Salaire,IRG\nA,12a,\n\"B\nb\",1 23 456,\nC,,\nD,\"18000\x1b[2J\",\nE,18000,600\n"
                      "F,\"1 500,5\",0\n");
-    EXPECT_EQ(r.err, Bad(a + ":2: column 2 (Salaire)", "12a") + Bad(a + ":3: column 2 (Salaire)", "1 23 456") +
-                         "irg2008-cli: " + a + ":5: column 2 (Salaire): no such field in this row.\n" +
-                         Bad(a + ":6: column 2 (Salaire)", "18000\\x1B[2J"));
+    EXPECT_EQ(r.err, Bad(a + ": row 2: column 2 (Salaire)", "12a") + Bad(a + ": row 3: column 2 (Salaire)", "1 23 456") +
+                         "irg2008-cli: " + a + ": row 4: column 2 (Salaire): no such field in this row.\n" +
+                         Bad(a + ": row 5: column 2 (Salaire)", "18000\\x1B[2J"));
     EXPECT_EQ(r.status, 1);
 }
 
@@ -111,7 +119,7 @@ TEST(Csv, BadRowsGetAnEmptyFieldAndAMessage) {
 TEST(Csv, NulByteIsNotAnAmount) {
     const Outcome r = RunCli({"--csv"}, std::string("20000\n18000\0GARBAGE\n", 20));
     EXPECT_EQ(r.out, std::string("20000;1000\n18000\0GARBAGE;\n", 26));
-    EXPECT_EQ(r.err, Bad("(standard input):2: column 1", "18000\\0GARBAGE"));
+    EXPECT_EQ(r.err, Bad("(standard input): row 2: column 1", "18000\\0GARBAGE"));
     EXPECT_EQ(r.status, 1);
 }
 
@@ -122,7 +130,7 @@ TEST(Csv, DelimiterAndHeaderFromTheFile) {
         {"semicolons beat commas", {"--column", "2", "--separator", ","}, "1;45000,55;x\n",
          "1;45000,55;x;7000,165\n", 0},
         {"no header: first amount valid", {"--column", "2"}, "1;18000\n", "1;18000;600\n", 0},
-        {"no header: bad first amount with digits", {"--column", "2"}, "1;12a\n", "1;12a;\n", 1},
+        {"a first amount with digits and nothing below: asked", {"--column", "2"}, "1;12a\n", "", 2},
         {"header forced off", {"--column", "2", "--no-header"}, "x;Salaire\n", "x;Salaire;\n", 1},
         {"one field, no header", {}, "18000\n20000\n", "18000;600\n20000;1000\n", 0},
         {"one field with a header, comma decimals", {"--separator", ","}, "Salaire\n\"45 000,55\"\n",
@@ -130,7 +138,7 @@ TEST(Csv, DelimiterAndHeaderFromTheFile) {
         {"empty input", {"--column", "2"}, "", "", 0},
         {"blank lines before the header", {"--column", "Salaire"}, "\r\n\nNom,Salaire\r\nA,18000\r\n",
          "\r\n\nNom,Salaire,IRG\r\nA,18000,600\r\n", 0},
-        {"last row without line end, lone CR kept", {"--column", "2"}, "a;18000\r", "a;18000\r;", 1},
+        {"CR LF kept", {"--column", "2"}, "a;18000\r\n", "a;18000;600\r\n", 0},
     };
     for (const auto& c : cases)
         Expect(c, {"LC_ALL=C"});
@@ -181,22 +189,28 @@ TEST(Csv, ReconcileListsOnlyTheRowsThatDiffer) {
     // A sheet in the file's delimiter: the recorded figure as the file holds
     // it, ours with two decimals and grouped like the file's ("23 500").
     EXPECT_EQ(r.out, kReportHeader +
-                         "(standard input);3;45000,55;7000,16;7 000,17;-0,01;\n"
-                         "(standard input);7;12a;0;;;column 2 (Salaire): '12a' n'est pas une valeur en virgule "
+                         "(standard input);3;B;45000,55;7000,16;7 000,17;-0,01;\n"
+                         "(standard input);7;F;12a;0;;;column 2 (Salaire): '12a' n'est pas une valeur en virgule "
                          "flottante correcte\n"
-                         "(standard input);8;20000;900;1 000,00;-100,00;\n"
-                         "7 rows checked: 4 agree, 2 differ, 1 not valid\n");
+                         "(standard input);8;G;20000;900;1 000,00;-100,00;\n" +
+                         Checked(7, 4, 2, 0, 1) +
+                         "\"encoding UTF-8; delimiter ';' (row 1); header line (--column); decimal separator ',' "
+                         "(--separator); amount column 2 (Salaire)\"\n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 1);
 
-    // Without --decimals every ten-thousandth counts; all rows agreeing gives 0.
+    // Without --decimals, at the recorded figures' own precision; all rows
+    // agreeing gives 0.
     const Outcome exact = RunCli({"--csv", "--column", "2", "--check", "3"}, "1;30000.0075;2500.0023\n2;15000;0\n");
-    EXPECT_EQ(exact.out, kReportHeader + "2 rows checked: 2 agree, 0 differ, 0 not valid\n");
+    EXPECT_EQ(exact.out, kReportHeader + Checked(2, 2, 0, 0, 0) +
+                             "\"encoding UTF-8; delimiter ';' (row 1); no header line (row 1: '30000.0075'); decimal "
+                             "separator '.' (row 1: '30000.0075'); amount column 2; decimals compared: 4 (row 1: "
+                             "'2500.0023')\"\n"
+                             "decimals compared: 4, the computed tax rounded half away from zero\n");
     EXPECT_EQ(exact.status, 0);
-    const Outcome strict = RunCli({"--csv", "--column", "2", "--check", "3"}, "1;30000.0075;2500\n");
-    EXPECT_EQ(strict.out, kReportHeader +
-                              "(standard input);1;30000.0075;2500;2500.0023;-0.0023;\n"
-                              "1 rows checked: 0 agree, 1 differ, 0 not valid\n");
+    const Outcome strict = RunCli({"--csv", "--column", "2", "--check", "3"}, "1;30000.0075;2500.0020\n");
+    EXPECT_EQ(strict.out.rfind(kReportHeader + "(standard input);1;1;30000.0075;2500.0020;2500.0023;-0.0003;\n", 0), 0u)
+        << strict.out;
     EXPECT_EQ(strict.status, 1);
 
     // Halves go away from zero, just below a half goes down.
@@ -204,9 +218,7 @@ TEST(Csv, ReconcileListsOnlyTheRowsThatDiffer) {
     ASSERT_EQ(Tax("18002.4995", '.'), "600.4999");
     const Outcome units = RunCli({"--csv", "--column", "2", "--check", "3", "--decimals", "0"},
                                  "1;18002.5;601\n2;18002.4995;600\n3;18002.5;600\n");
-    EXPECT_EQ(units.out, kReportHeader +
-                             "(standard input);3;18002.5;600;601;-1;\n"
-                             "3 rows checked: 2 agree, 1 differ, 0 not valid\n");
+    EXPECT_EQ(units.out.rfind(kReportHeader + "(standard input);3;3;18002.5;600;601;-1;\n", 0), 0u) << units.out;
 }
 
 TEST(Csv, TotalsAreExact) {
@@ -217,7 +229,7 @@ TEST(Csv, TotalsAreExact) {
     tax::TMoney irg = 0;
     for (const char* amount : {"900000000000000", "900000000000000.0001", "30000.0075"})
         irg += tax::ComputeIrg2008(tax::TextToMoney(amount, '.'));
-    EXPECT_EQ(r.err, Bad("(standard input):3: column 2", "x") +
+    EXPECT_EQ(r.err, Bad("(standard input): row 3: column 2", "x") +
                          "rows read: 4\nrows not valid: 1\n"
                          "total taxable amount: 1800000000030000.0076\n"
                          "total I.R.G: " + tax::MoneyToText(irg, '.') + "\n");
@@ -234,7 +246,7 @@ TEST(Csv, FrenchMessagesAndHelp) {
         << help.out.substr(0, 200);
     const Outcome row = RunCli({"--csv", "--column", "Salaire", "--totals"}, "Nom;Salaire\nA;12a\nB;\"45 000,55\"\n", fr);
     EXPECT_EQ(row.out, "Nom;Salaire;IRG\nA;12a;\nB;\"45 000,55\";7000,165\n");
-    EXPECT_EQ(row.err, "irg2008-cli: (entrée standard):2: colonne 2 (Salaire) : "
+    EXPECT_EQ(row.err, "irg2008-cli: (entrée standard): ligne 2: colonne 2 (Salaire) : "
                        "'12a' n'est pas une valeur en virgule flottante correcte.\n"
                        "lignes lues : 2\nlignes non valides : 1\n"
                        "total imposable : 45000,55\ntotal I.R.G : 7000,165\n");
@@ -317,7 +329,7 @@ TEST(Csv, FilesAsSpreadsheetsWriteThem) {
          0, ""},
         {"Windows-1252 text quoted in a message is shown as UTF-8", {"--column", "2"},
          "Nom;Salaire\nS\xe9;12\xe9\n", "Nom;Salaire;IRG\nS\xe9;12\xe9;\n", 1,
-         ":2: column 2 (Salaire): '12\xc3\xa9' n'est pas une valeur en virgule flottante correcte.\n"},
+         ": row 2: column 2 (Salaire): '12\xc3\xa9' n'est pas une valeur en virgule flottante correcte.\n"},
         {"Windows-1252 with an IRG column already: the added one is named in the file's encoding",
          {"--column", "2"},
          "Nom;Salaire;IRG\nS\xe9;18\xa0" "000;600\n",
@@ -333,27 +345,27 @@ TEST(Csv, FilesAsSpreadsheetsWriteThem) {
         {"',' delimiter cutting an unquoted amount: never a smaller amount",
          {"--column", "Salaire"},
          "Nom,Salaire\nAli,1,250,000\nB,18000,\n",
-         "Nom,Salaire,IRG\nAli,1,250,000,\nB,18000,,600\n", 1,
-         ":2: 4 fields where the header line has 2: an amount that holds the delimiter must be in quotes.\n"},
+         "Nom,Salaire,IRG\nAli,1,250,000,\nB,18000,600,\n", 1,
+         ": row 2: 4 fields where the header line has 2: an amount that holds the delimiter must be in quotes.\n"},
         {"TAB delimiter, dot decimals", {"--column", "2"}, "a\t18000.5\nb\t30000.01\n",
          "a\t18000.5\t600.1\nb\t30000.01\t" + Tax("30000.01", '.') + "\n", 0, ""},
         {"a first group of 0 is not an amount", {"--column", "2"}, "Nom;S\nA;0 050 000\nB;18 000\n",
          "Nom;S;IRG\nA;0 050 000;\nB;18 000;600\n", 1, "'0 050 000' n'est pas"},
         {"a header holding a digit is a header, and said so", {"--column", "2"},
          "Nom;Salaire imposable janvier 2024\nA;18000\n", "Nom;Salaire imposable janvier 2024;IRG\nA;18000;600\n", 0,
-         "line 1 is taken as the header line, since 'Salaire imposable janvier 2024' is not an amount"},
+         "row 1 is taken as the header line, since 'Salaire imposable janvier 2024' is not an amount"},
         {"a mistyped first amount looks like a header: said so", {"--column", "2"}, "x;12a\ny;18000\n",
          "x;12a;IRG\ny;18000;600\n", 0, "give --no-header if it is a row"},
-        {"no amount in the first two lines: the first is a row, and --header is suggested", {"--column", "2"},
-         "x;12a\ny;13b\n", "x;12a;\ny;13b;\n", 1, "give --header if it is the header line"},
-        {"an amount with the other separator later on", {"--column", "2"}, "A;45000,55\nB;18000.5\n",
-         "A;45000,55;7000,165\nB;18000.5;\n", 1, "(written with '.', where this file's amounts use ',')"},
+        {"no amount in the first two lines: asked", {"--column", "2"},
+         "x;12a\ny;13b\n", "", 2, "give --header if row 1 is the header line, --no-header if it is a row"},
+        {"amounts with both separators: asked", {"--column", "2"}, "A;45000,55\nB;18000.5\n",
+         "", 2, "row 1's '45000,55' has the decimal separator ',', row 2's '18000.5' has '.': give --separator"},
         {"Windows-1256 forced: Arabic header, 0xA0 groups", {"--column", "2", "--encoding", "windows-1256"},
          "\xc7\xe1\xc7\xd3\xe3;\xc7\xe1\xd1\xc7\xca\xc8\r\n\xda\xe1\xed;45\xa0" "250,75\r\n",
          "\xc7\xe1\xc7\xd3\xe3;\xc7\xe1\xd1\xc7\xca\xc8;IRG\r\n\xda\xe1\xed;45\xa0" "250,75;" + t45 + "\r\n", 0, ""},
         {"payslip rounding in the added column", {"--column", "2", "--decimals", "2"}, "A;18000\nB;45000,55\n",
          "A;18000;600,00\nB;45000,55;7000,17\n", 0, ""},
-        {"a lone CR is named", {"--column", "2"}, "a;18000\rb;20000\r", "a;18000\rb;20000\r;", 1,
+        {"a lone CR is named", {"--column", "2"}, "a;18000\rb;20000\r", "", 2,
          "(a CR without LF ends no line here"},
     };
     for (const auto& c : cases)
@@ -387,14 +399,16 @@ TEST(Csv, ReportIsWrittenLikeTheFile) {
                            "D;12a;0\r\n";
     const Outcome r = RunCli({"--csv", "--column", "Salaire", "--check", "IRG", "--decimals", "2", "--totals"}, in,
                              {"LANG=C"});
-    EXPECT_EQ(r.out, "file;line;amount;recorded;computed;difference;reason\r\n"
-                     "(standard input);2;30\xa0" "000,01;2\xa0" "500,30;2\xa0" "500,00;0,30;\r\n"
-                     "(standard input);4;12a;0;;;column 2 (Salaire): '12a' n'est pas une valeur en virgule flottante "
+    EXPECT_EQ(r.out, "file;row;identifier;amount;recorded;computed;difference;reason\r\n"
+                     "(standard input);2;B\xe9nali;30\xa0" "000,01;2\xa0" "500,30;2\xa0" "500,00;0,30;\r\n"
+                     "(standard input);4;D;12a;0;;;column 2 (Salaire): '12a' n'est pas une valeur en virgule flottante "
                      "correcte\r\n"
-                     "3 rows checked: 1 agree, 1 differ, 1 not valid\r\n"
+                     "rows checked: 3, agree: 1, differ: 1, no recorded figure: 0, not valid: 1\r\n"
+                     "\"encoding Windows-1252 (the bytes of the file); delimiter ';' (row 1); header line (--column); "
+                     "decimal separator ',' (row 2: '30\xa0" "000,01'); amount column 2 (Salaire)\"\r\n"
                      "rows read: 3\r\nrows not valid: 1\r\ntotal taxable amount: 48000,01\r\n"
                      "total I.R.G: 3100,003\r\n"
-                     "total I.R.G of the taxes rounded to 2 decimals: 3100,00\r\n");
+                     "total I.R.G of the rounded taxes (decimals: 2): 3100,00\r\n");
     EXPECT_EQ(r.status, 1);
 }
 
@@ -442,6 +456,125 @@ TEST(Csv, SeveralFilesAndRefusals) {
     // Totals that cannot be written are a write error.
     const Outcome lost = Shell("\"$CLI\" --csv --column Salaire --totals '" + b + "' > /dev/null 2> /dev/full; echo $?");
     EXPECT_EQ(lost.out, "3\n");
+}
+
+} // namespace
+
+namespace {
+
+// What a new user met on real exports and crafted files: each gives the
+// right taxes, or stops before any output with the cause and the option that
+// settles it (status 2, no synopsis: the command was right).
+TEST(Csv, AFigureOnlyFromEvidence) {
+    const std::string t50 = Tax("50000"), t60 = Tax("60000"), t45001 = Tax("45001");
+    std::string longName(70000, 'x');
+    const FileCase cases[] = {
+        // Thousands marks are no decimal separator.
+        {"an English export's '50,000'", {"--column", "Salary"}, "Name,Salary\nAli,\"50,000\"\n", "", 2,
+         "row 2's '50,000' reads with ',' as the decimal separator or as a grouping mark"},
+        {"... settled by --separator", {"--column", "Salary", "--separator", "."}, "Name,Salary\nAli,\"50,000\"\n",
+         "Name,Salary,IRG\nAli,\"50,000\"," + Tax("50000", '.') + "\n", 0, ""},
+        {"a sheet grouped with dots", {"--column", "Salaire"}, "Nom;Salaire\nAli;50.000\n", "", 2, "--separator"},
+        {"... told by another amount", {"--column", "Salaire"}, "Nom;Salaire\nAli;50.000\nB;1.234,5\n",
+         "Nom;Salaire;IRG\nAli;50.000;" + t50 + "\nB;1.234,5;0\n", 0, ""},
+        {"... told by another column", {"--column", "Salaire"}, "Nom;Salaire;Prime\nA;45001;7 075,30\n",
+         "Nom;Salaire;Prime;IRG\nA;45001;7 075,30;" + t45001 + "\n", 0, ""},
+        {"an amount only under the other separator", {"--column", "2", "--separator", "."}, "A;18000\nB;1.234,56\n",
+         "A;18000;600\nB;1.234,56;\n", 1, "(written with ',', where this file's amounts use '.')"},
+        // A headerless "matricule,salaire" file.
+        {"'1001,50000' on every row", {}, "1001,50000\n1002,60000\n", "", 2, "give --delimiter , (or --column N)"},
+        {"... --column 2 means fields", {"--column", "2"}, "1001,50000\n1002,60000\n",
+         "1001,50000," + Tax("50000", '.') + "\n1002,60000," + Tax("60000", '.') + "\n", 0, ""},
+        {"one column of decimal commas", {}, "45000,55\n18000\n", "45000,55;7000,165\n18000;600\n", 0, ""},
+        // Row shape: the tax is the field after the header's last.
+        {"a short row", {"--column", "Salaire"}, "Nom;Salaire;Prime;Note\nBob;60000;11500\nAli;50000;0;x\n",
+         "Nom;Salaire;Prime;Note;IRG\nBob;60000;11500;;" + t60 + "\nAli;50000;0;x;" + t50 + "\n", 0, ""},
+        {"empty fields past the header", {"--column", "Salaire"}, "Nom;Salaire\nAli;18000;;\n",
+         "Nom;Salaire;IRG\nAli;18000;600;;\n", 0, ""},
+        // The header, however long, and never a row taken silently.
+        {"a header longer than the look-ahead", {"--column", "Salaire"},
+         "Matricule;" + longName + ";Salaire\n1;x;18000\n", "Matricule;" + longName + ";Salaire;IRG\n1;x;18000;600\n",
+         0, ""},
+        {"64 KiB of blank lines first", {"--column", "Salaire"}, std::string(70000, '\n') + "Nom;Salaire\nA;18000\n",
+         std::string(70000, '\n') + "Nom;Salaire;IRG\nA;18000;600\n", 0, ""},
+        {"an empty first amount", {"--column", "2"}, "Ali;;x\nB;18000;y\n", "", 2,
+         "row 1 has no amount in column 2: give --header if row 1 is the header line, --no-header if it is a row"},
+        {"a year as a name", {"--column", "2"}, "Nom;2024\nAli;45000\n", "", 2, "may be a name (a year)"},
+        {"a second row shorter than the column", {"--column", "2"}, "1;18000\n2\n", "1;18000;600\n2;;\n", 1,
+         "row 2: column 2: no such field in this row"},
+        // Amounts as people write them, refusals that say why.
+        {"Gnumeric's minus, LibreOffice's Arabic decimal, Gnumeric ar_DZ, a currency cell", {"--column", "2"},
+         "Nom;Salaire\nA;\xe2\x88\x92" "2 345,67\nB;22500\xd9\xab" "5\nC;47 239,79 DA\n",
+         "Nom;Salaire;IRG\nA;\xe2\x88\x92" "2 345,67;0\nB;22500\xd9\xab" "5;" + Tax("22500.5") + "\nC;47 239,79 DA;" +
+             Tax("47239.79") + "\n",
+         0, ""},
+        {"',' groups, '.' is decimal", {"--column", "2"}, "Nom;Salaire\nA;45,250.7500\n",
+         "Nom;Salaire;IRG\nA;45,250.7500;" + Tax("45250.75", '.') + "\n", 0, ""},
+        {"an exported formula", {"--column", "2", "--separator", ","}, "Nom;Salaire\nA;=F2-H2\n",
+         "Nom;Salaire;IRG\nA;=F2-H2;\n", 1, "(the cell holds a formula: export the values)"},
+        {"a grouping lost to '?'", {"--column", "2", "--separator", ","}, "Nom;Salaire\nA;45?250,75\n",
+         "Nom;Salaire;IRG\nA;45?250,75;\n", 1, "save it as CSV UTF-8"},
+        // Names without case or accents; the added column beside a recorded one.
+        {"a name without case or accents", {"--column", "remuneration IMPOSABLE"},
+         "Nom;Rémunération imposable;IRG retenu\nA;18000;600\n",
+         "Nom;Rémunération imposable;IRG retenu;IRG calculé\nA;18000;600;600\n", 0, ""},
+        {"no such column lists the names", {"--column", "Brut"}, "Nom;Salaire\nA;18000\n", "", 2,
+         "no column 'Brut' in the header line; its columns are 'Nom', 'Salaire'"},
+        {"UTF-16: refused, with the way out", {"--column", "2"}, std::string("\xff\xfeN\0;\0", 6), "", 2,
+         "is UTF-16LE text: save it as UTF-8"},
+    };
+    for (const auto& c : cases) {
+        Expect(c, {"LC_ALL=C"});
+        if (c.status == 2 && c.err->find("no column") == std::string::npos) {
+            std::vector<std::string> args{"--csv"};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            EXPECT_EQ(RunCli(args, c.in).err.find("Usage:"), std::string::npos) << c.name;
+        }
+    }
+    // From a file, the same reading as from a pipe.
+    const std::string path = WriteFile("long-header.csv", cases[11].in);
+    const Outcome file = RunCli({"--csv", "--column", "Salaire", path});
+    EXPECT_EQ(file.out, cases[11].out);
+}
+
+// The reconcile report a clerk acts on.
+TEST(Csv, ReportRowsAClerkActsOn) {
+    const FileCase cases[] = {
+        {"a cell with a line break is one row", {"--column", "2", "--check", "3"},
+         "Nom;Salaire;IRG\n\"A\nB\";18000;600\nC;20000;999\n",
+         kReportHeader + "(standard input);3;C;20000;999;1000;-1;\n", 1, ""},
+        {"the difference is never cut to --decimals", {"--column", "2", "--check", "3", "--decimals", "0"},
+         "Nom;Salaire;IRG\nA;18000;600,23\n", kReportHeader + "(standard input);2;A;18000;600,23;600;0,23;\n", 1, ""},
+        {"... nor to the recorded precision", {"--column", "2", "--check", "3", "--decimals", "2"},
+         "Nom;Salaire;IRG\nA;18000,00;600,003\n", kReportHeader + "(standard input);2;A;18000,00;600,003;600,00;0,003;\n", 1,
+         ""},
+        {"an empty recorded cell: its figure, counted in the totals", {"--column", "2", "--check", "3", "--totals"},
+         "Nom;Salaire;IRG\n=1+2;18000;\nB;20000;1000\nC;15000\n",
+         kReportHeader + "(standard input);2;\"'=1+2\";18000;;600;;no recorded figure\n"
+                         "(standard input);4;C;15000;;0;;no recorded figure\n" + Checked(3, 1, 0, 2, 0),
+         1, ""},
+        {"compared at the recorded figures' decimals", {"--column", "2", "--check", "3"},
+         "Nom;Salaire;IRG\nA;45000,55;7000,17\nB;18000;600,00\n", kReportHeader + Checked(2, 2, 0, 0, 0), 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args{"--csv"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome r = RunCli(args, c.in);
+        EXPECT_EQ(r.out.substr(0, c.out.size()), c.out);
+        EXPECT_EQ(r.status, c.status) << r.err;
+    }
+    const Outcome totals = RunCli({"--csv", "--column", "2", "--check", "3", "--totals"},
+                                  "Nom;Salaire;IRG\nA;18000;\nB;20000;1000\n");
+    EXPECT_NE(totals.out.find("total taxable amount: 38000\ntotal I.R.G: 1600\n"), std::string::npos) << totals.out;
+}
+
+// --verbose says what was decided and which row showed it.
+TEST(Csv, VerboseNamesTheEvidence) {
+    const Outcome r = RunCli({"--csv", "--verbose", "--column", "Salaire"}, "Nom;Salaire\nA;18000\nB;45 000,55\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "irg2008-cli: (standard input): encoding UTF-8; delimiter ';' (row 1); header line (--column); "
+                     "decimal separator ',' (row 3: '45 000,55'); amount column 2 (Salaire)\n");
 }
 
 } // namespace

@@ -93,16 +93,20 @@ std::string ReadAll(const fs::path& path) {
 
 // One conversion by LibreOffice into outdir, with a private profile in dir so
 // that it runs as root and on a machine where it never ran.
-void Convert(const fs::path& dir, const std::string& options, const fs::path& input, const fs::path& outdir) {
+void Convert(const fs::path& dir, const std::string& options, const std::vector<fs::path>& inputs,
+             const fs::path& outdir) {
+    std::string files;
+    for (const auto& input : inputs)
+        files += " '" + input.string() + "'";
     const std::string command = "cd '" + dir.string() + "' && HOME='" + (dir / "home").string() +
                                 "' timeout 180 soffice -env:UserInstallation=file://" + (dir / "profile").string() +
-                                " --headless --norestore " + options + " --outdir '" + outdir.string() + "' '" +
-                                input.string() + "' > soffice.log 2>&1";
+                                " --headless --norestore " + options + " --outdir '" + outdir.string() + "'" + files +
+                                " > soffice.log 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(dir / "soffice.log");
 }
 
 struct Cell {
-    std::string type, value, text;
+    std::string type, value, text, formula;
 };
 
 std::string Attribute(const std::string& tag, const std::string& name) {
@@ -121,7 +125,8 @@ std::vector<std::vector<Cell>> Rows(const std::string& xml) {
         std::vector<Cell> cells;
         for (std::size_t c = row.find("<table:table-cell"); c != std::string::npos; c = row.find("<table:table-cell", c + 1)) {
             const std::string tag = row.substr(c, row.find('>', c) - c);
-            Cell cell{Attribute(tag, "office:value-type"), Attribute(tag, "office:value"), {}};
+            Cell cell{Attribute(tag, "office:value-type"), Attribute(tag, "office:value"), {},
+                      Attribute(tag, "table:formula")};
             if (tag.back() != '/') {
                 const auto p = row.find("<text:p>", c);
                 if (p != std::string::npos && p < row.find("</table:table-cell>", c))
@@ -163,8 +168,8 @@ TEST(LibreOffice, PayrollSheetRoundTrip) {
         SCOPED_TRACE(e.name);
         const fs::path out = dir / e.name;
         fs::create_directories(out);
-        Convert(dir, std::string("--convert-to 'csv:Text - txt - csv (StarCalc):") + e.options + "'", dir / "paie.fods",
-                out);
+        Convert(dir, std::string("--convert-to 'csv:Text - txt - csv (StarCalc):") + e.options + "'",
+                {dir / "paie.fods"}, out);
         const std::string exported = ReadAll(out / "paie.csv");
         ASSERT_NE(exported.find(e.grouped), std::string::npos) << "not the expected export:\n" << exported;
 
@@ -191,12 +196,43 @@ TEST(LibreOffice, PayrollSheetRoundTrip) {
             if (line.rfind(file, 0) == 0)
                 named.insert(std::atoi(line.c_str() + file.size()));
         EXPECT_EQ(named, (std::set<int>{6, 7, 8}));
-        EXPECT_NE(check.out.find("8 rows checked: 5 agree, 3 differ, 0 not valid"), std::string::npos) << check.out;
+        EXPECT_NE(check.out.find("rows checked: 8, agree: 5, differ: 3, no recorded figure: 0, not valid: 0"),
+                  std::string::npos)
+            << check.out;
+
+        // A report of a sheet named "=2+5.csv" whose identifiers and amounts
+        // look like formulas: what it echoes must come back as text.
+        std::ofstream(out / "=2+5.csv", std::ios::binary) << "Matricule;Salaire;IRG\n=1+2;18000;601\n-A1;20000;999\n"
+                                                              "@SUM(1);=F2-H2;0\n+5;\"=HYPERLINK(\"\"x\"\")\";0\n";
+        const Outcome unsafe = RunCli({"-c", "cd '" + out.string() + "' && \"$CLI\" --csv --column Salaire --check IRG "
+                                             "'=2+5.csv' > report.csv"},
+                                      {}, {"LC_ALL=C", "CLI=" IRG2008_CLI}, nullptr, "/bin/sh");
+        EXPECT_EQ(unsafe.status, 1) << unsafe.err;
 
         // Back into Calc as the same French CSV: the added column holds
         // numbers, the window's taxes.
+        std::vector<fs::path> back{out / "paie-irg.csv"};
+        if (e.delimiter == ';' && std::string(e.name) == "utf-8")
+            back.push_back(out / "report.csv");
         Convert(dir, std::string("--infilter='Text - txt - csv (StarCalc):") + e.options + ",,1036' --convert-to fods",
-                out / "paie-irg.csv", out);
+                back, out);
+        if (back.size() == 2) {
+            const auto report = Rows(ReadAll(out / "report.fods"));
+            ASSERT_GE(report.size(), 5u);
+            for (const auto& row : report)
+                for (const auto& cell : row)
+                    EXPECT_EQ(cell.formula, "") << cell.text;
+            for (std::size_t r = 1; r <= 4; ++r) {
+                ASSERT_GE(report[r].size(), 4u);
+                EXPECT_EQ(report[r][0].text, "&apos;=2+5.csv");
+            }
+            EXPECT_EQ(report[1][2].text, "&apos;=1+2");
+            EXPECT_EQ(report[2][2].text, "&apos;-A1");
+            EXPECT_EQ(report[3][2].text, "&apos;@SUM(1)");
+            EXPECT_EQ(report[3][3].text, "&apos;=F2-H2");
+            EXPECT_EQ(report[4][2].type, "float"); // "+5" is a number, and stays one
+            EXPECT_EQ(report[4][3].text, "&apos;=HYPERLINK(&quot;x&quot;)");
+        }
         const auto rows = Rows(ReadAll(out / "paie-irg.fods"));
         ASSERT_EQ(rows.size(), 1 + std::size(kStaff));
         ASSERT_GE(rows[0].size(), 5u);

@@ -97,11 +97,12 @@ fi
 tools=${3:+$(realpath "$3")}
 if [[ -n $tools && -n ${DISPLAY:-} ]]; then
     printf 'Nom;Salaire\r\nB\xe9nali;12\xe9\r\n' > "$work/console.csv"
-    # The console wraps at its width: compared without line breaks.
-    expected="Nom;Salaire;IRGBénali;12é;irg2008-cli: console.csv:2: column 2 (Salaire): '12é' n'est pas une valeur en virgule flottante correcte."
+    # The console wraps at its width (a space at a row's end is not kept):
+    # compared without line breaks and spaces.
+    expected="Nom;Salaire;IRGBénali;12é;irg2008-cli: console.csv: row 2: column 2 (Salaire): '12é' n'est pas une valeur en virgule flottante correcte."
     for cp in 850 1252; do
-        shown=$(cd "$work" && LANG=C.UTF-8 LC_ALL= wine "$tools/console_read.exe" $cp "$exe" --csv --column Salaire console.csv | tr -d '\r\n') || true
-        [[ $shown == "$expected" ]] && echo "ok: console at code page $cp" || fail "console at code page $cp: $shown"
+        shown=$(cd "$work" && LANG=C.UTF-8 LC_ALL= wine "$tools/console_read.exe" $cp "$exe" --csv --column Salaire console.csv | tr -d '\r\n ') || true
+        [[ $shown == "${expected// /}" ]] && echo "ok: console at code page $cp" || fail "console at code page $cp: $shown"
     done
 else
     echo "skip: console screen buffer (no test tool or no display)"

@@ -1,0 +1,127 @@
+#include "cli/Columns.h"
+
+#include <algorithm>
+
+#include "cli/CsvReader.h"
+#include "cli/Escape.h"
+#include "cli/Messages.h"
+
+namespace cli {
+
+std::string FoldName(std::string_view utf8) {
+    // The accented letters of French headers, both cases, as two-byte UTF-8.
+    static constexpr std::string_view kFrom = "\xa0\xa2\xa4\xa7\xa8\xa9\xaa\xab\xae\xaf\xb4\xb6\xb9\xbb\xbc";
+    static constexpr std::string_view kTo = "aaaceeeeiioouuu";
+    std::string name;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if (c == '\xC3' && i + 1 < utf8.size()) {
+            const auto low = static_cast<char>(utf8[i + 1] | 0x20); // É (0x89) -> é (0xA9)
+            const std::size_t at = kFrom.find(low);
+            if (at != std::string_view::npos) {
+                name += kTo[at];
+                ++i;
+                continue;
+            }
+        }
+        if (c == '.')
+            continue;
+        name += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return name;
+}
+
+bool ResolveColumn(const std::string& wanted, bool header, const std::vector<std::string>& names,
+                   std::string_view display, ColumnChoice& choice, std::string& problem) {
+    const std::string file(display);
+    const auto number = FieldNumber(wanted);
+    if (number) {
+        choice.index = *number - 1;
+        if (header && choice.index < names.size())
+            choice.name = Escaped(names[choice.index]);
+        return true;
+    }
+    // The name on the command line is in the user's encoding: UTF-8, or else
+    // Windows' own.
+    std::string target;
+    AppendUtf8(target, TrimSpaces(wanted), IsValidUtf8(wanted) ? Encoding::Utf8 : Encoding::Windows1252);
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; header && i < names.size(); ++i)
+        if (names[i] == target)
+            found.push_back(i);
+    if (found.empty()) {
+        // "salaire" for "Salaire", "remuneration" for "Rémunération".
+        const std::string folded = FoldName(target);
+        for (std::size_t i = 0; header && i < names.size(); ++i)
+            if (FoldName(names[i]) == folded)
+                found.push_back(i);
+    }
+    if (found.empty()) {
+        std::string listed;
+        for (std::size_t i = 0; i < names.size() && i < 30; ++i)
+            listed += (i == 0 ? "'" : ", '") + Escaped(names[i]) + "'";
+        if (names.size() > 30)
+            listed += ", ...";
+        problem = header ? Format(_("%s: no column '%s' in the header line; its columns are %s"), file.c_str(),
+                                  Escaped(target).c_str(), listed.c_str())
+                         : Format(_("%s: no column '%s': the file has no header line"), file.c_str(),
+                                  Escaped(target).c_str());
+        return false;
+    }
+    if (found.size() > 1) {
+        problem = Format(_("%s: column '%s' is in the header line twice, fields %zu and %zu: give its number"),
+                         file.c_str(), Escaped(target).c_str(), found[0] + 1, found[1] + 1);
+        return false;
+    }
+    choice.index = found[0];
+    choice.name = Escaped(names[found[0]]);
+    return true;
+}
+
+namespace {
+
+// The header names of a taxable amount, lower case, without accents.
+bool NamesTaxableAmount(std::string_view utf8) {
+    const std::string name = FoldName(utf8);
+    for (std::string_view known : {"salaire", "montant", "remuneration", "assiette", "brut", "revenu"})
+        if (name == known)
+            return true;
+    return name.find("imposable") != std::string::npos;
+}
+
+} // namespace
+
+bool FindTaxableColumn(const std::vector<std::string>& names, std::string_view display, std::string& found,
+                       std::string& problem) {
+    const std::string file(display);
+    std::vector<std::string> taxable;
+    for (const auto& name : names)
+        if (NamesTaxableAmount(name))
+            taxable.push_back(name);
+    if (taxable.size() == 1) {
+        found = taxable.front();
+        return true;
+    }
+    problem = taxable.empty() ? Format(_("%s: no column of the header line names the taxable amount"), file.c_str())
+                              : Format(_("%s: several columns may hold the taxable amount ('%s', '%s')"),
+                                       file.c_str(), Escaped(taxable[0]).c_str(), Escaped(taxable[1]).c_str());
+    return false;
+}
+
+std::string AddedColumnName(const std::vector<std::string>& names, Encoding encoding) {
+    // Beside "IRG retenu", a column named "IRG" would read as a recorded one.
+    const bool recorded = std::any_of(names.begin(), names.end(), [](const std::string& x) {
+        const std::string folded = FoldName(x);
+        return folded == "irg" || folded.rfind("irg ", 0) == 0;
+    });
+    std::string chosen = recorded ? "IRG calculé" : "IRG";
+    for (int n = 2; std::any_of(names.begin(), names.end(),
+                                [&](const std::string& x) { return FoldName(x) == FoldName(chosen); });
+         ++n)
+        chosen = "IRG calculé " + std::to_string(n);
+    std::string name;
+    AppendEncoded(name, chosen, encoding);
+    return name;
+}
+
+} // namespace cli
