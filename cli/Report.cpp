@@ -22,7 +22,10 @@ int OutputFailed(int error) {
 }
 
 int InputFailed(std::string_view what, int error) {
-    Say(std::string(kProgram) + ": " + std::string(what) + ": " + std::strerror(error) + "\n");
+    const char* reason = error == sys::kInputGrew
+                             ? _("it grows as it is read: it is also standard output, write the result to another file")
+                             : std::strerror(error);
+    Say(std::string(kProgram) + ": " + std::string(what) + ": " + reason + "\n");
     return kInputOutputError;
 }
 

@@ -142,4 +142,30 @@ yes 18000 | head -200000 | win C.UTF-8 2> "$work/err" | head -1 > /dev/null
 set -o pipefail
 [[ $(win C.UTF-8 18000 | od -An -c | tr -d ' ') == '600\n' ]] && echo "ok: LF only" || fail "line ending"
 
+# 7. The input as standard output, from a POSIX shell (a handle Wine cannot
+# name) and from cmd: refused before a byte is written; another file is fine.
+wexe="Z:${exe//\//\\}"
+printf 'Nom;Salaire\r\nAli;50000\r\n' > "$work/f.csv"
+cp "$work/f.csv" "$work/f.orig"
+while IFS='|' read -r how run want; do
+    set +e
+    (cd "$work" && eval "$run") 2> "$work/same.err"
+    got=$?
+    set -e
+    if [[ $want == refused ]]; then
+        [[ $got == 2 ]] && cmp -s "$work/f.csv" "$work/f.orig" && grep -q 'is also standard output' "$work/same.err" &&
+            echo "ok: same file refused, $how" || fail "same file, $how: status $got, $(head -c 300 "$work/same.err")"
+    else
+        [[ $got == 0 && $(tr -d '\r' < "$work/other.csv") == $'Nom;Salaire;IRG\nAli;50000;8500' ]] &&
+            echo "ok: another file, $how" || fail "another file, $how: status $got"
+    fi
+    cp "$work/f.orig" "$work/f.csv"
+done <<TABLE
+bash >> f.csv|win C.UTF-8 --csv --column 2 f.csv >> f.csv|refused
+bash < f.csv >> f.csv|win C.UTF-8 --csv --column 2 < f.csv >> f.csv|refused
+cmd >> f.csv|LANG=C.UTF-8 LC_ALL= wine cmd /c "$wexe --csv --column 2 f.csv >> f.csv"|refused
+bash > other.csv|win C.UTF-8 --csv --column 2 f.csv > other.csv|other
+cmd > other.csv|LANG=C.UTF-8 LC_ALL= wine cmd /c "$wexe --csv --column 2 f.csv > other.csv"|other
+TABLE
+
 [[ $failures -eq 0 ]] || { echo "$failures failed" >&2; exit 1; }
