@@ -14,6 +14,7 @@
 #include "cli/CsvMode.h"
 #include "cli/Messages.h"
 #include "cli/Options.h"
+#include "cli/PaieColumn.h"
 #include "cli/System.h"
 #include "cli/win32/Text.h"
 #include "rtl/X87.h"
@@ -42,6 +43,56 @@ int CreateSheet(const std::wstring& input, std::wstring& name) {
             return -1;
     }
     return -1;
+}
+
+// The start of a file, as much as the batch tool looks at to decide how to
+// read it; false when it cannot be read (the run then says why).
+bool ReadStart(const std::string& path, std::string& start, bool& whole) {
+    const int fd = sys::OpenForReading(path);
+    if (fd < 0)
+        return false;
+    start.assign(std::size_t{64} << 10, '\0');
+    std::size_t size = 0;
+    long n = 0;
+    while (size < start.size() && (n = sys::Read(fd, start.data() + size, start.size() - size)) > 0)
+        size += static_cast<std::size_t>(n);
+    sys::Close(fd);
+    start.resize(size);
+    whole = n == 0;
+    return n >= 0;
+}
+
+// "«Nom», «Salaire», «Prime»", at most a line's worth.
+std::string NameList(const std::vector<std::string>& names, const std::vector<std::size_t>& which) {
+    std::string list;
+    std::size_t shown = 0;
+    for (std::size_t i : which) {
+        if (shown == 12 || list.size() > 300) {
+            list += Format(_(" and %zu more"), which.size() - shown);
+            break;
+        }
+        std::string name = names[i];
+        if (name.size() > 60)
+            name = name.substr(0, 60) + "...";
+        list += (shown == 0 ? "" : ", ") + Format(_("'%s'"), name.c_str());
+        ++shown;
+    }
+    return list;
+}
+
+// Why no column was taken, and how to settle it in the sheet.
+std::string NoColumn(const std::vector<std::string>& names, const PaieColumn& choice) {
+    if (!choice.tied.empty())
+        return Format(_("several columns may hold the taxable amount: %s. Rename the others so that their names "
+                        "hold neither \"imposable\" nor \"assiette\" (e.g. \"Prime non imposable\"), then drop "
+                        "the file again."),
+                      NameList(names, choice.tied).c_str());
+    std::vector<std::size_t> all(names.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = i;
+    return Format(_("no column names the taxable amount (columns: %s). Name it \"Salaire imposable\" in the "
+                    "sheet's first line, then drop the file again."),
+                  NameList(names, all).c_str());
 }
 
 // What the run said on its standard error, without our name before each line,
@@ -99,6 +150,23 @@ int main(int argc, char** argv) {
     UINT icon = MB_ICONINFORMATION;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::wstring input = sys::Wide(arguments[i]);
+        Options options;
+        options.csv = true;
+        options.operands = {arguments[i]};
+        std::string start;
+        bool whole = false;
+        if (ReadStart(arguments[i], start, whole)) {
+            const std::vector<std::string> names = HeaderNames(start, whole);
+            const PaieColumn choice = ChoosePaieColumn(names);
+            if (choice.index == PaieColumn::kNone) {
+                text += Format(_("%s: no sheet written: %s"), arguments[i].c_str(), NoColumn(names, choice).c_str()) +
+                        "\n\n";
+                worst = std::max(worst, int{kUsageError});
+                icon = MB_ICONERROR;
+                continue;
+            }
+            options.column = names[choice.index];
+        }
         std::wstring sheet;
         const int out = CreateSheet(input, sheet);
         if (out < 0) {
@@ -109,10 +177,6 @@ int main(int argc, char** argv) {
         }
         _dup2(out, sys::kStandardOutput);
         _close(out);
-        Options options;
-        options.csv = true;
-        options.findColumn = true;
-        options.operands = {arguments[i]};
         CsvSummary summary;
         const int status = RunCsv(options, &summary);
         _close(sys::kStandardOutput);
