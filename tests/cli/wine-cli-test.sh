@@ -107,26 +107,31 @@ else
     echo "skip: console screen buffer (no test tool or no display)"
 fi
 
-# 5. A file dropped on the shortcut of irg2008-paie.exe, on a French Windows:
-# the sheet beside it, never over an existing one, and a box that tells.
+# 5. Files dropped on the shortcut of irg2008-paie.exe, on a French Windows:
+# each sheet beside its file, never over an existing one, none where no
+# column says it is the taxable amount, and a box that tells.
 if [[ -n $tools && -n ${DISPLAY:-} ]] && build_test_locale "$locales" fr_FR && build_test_locale "$locales" C; then
-    mkdir -p "$work/Paie 2008"
-    printf 'Matricule;Nom;R\xe9mun\xe9ration imposable\r\n1;B\xe9nali;45\xa0250,75\r\n2;X;12a\r\n' > "$work/Paie 2008/Février.csv"
-    echo "an earlier sheet" > "$work/Paie 2008/Février IRG.csv"
+    paie="$work/Paie 2008"
+    mkdir -p "$paie"
+    printf 'Matricule;Nom;R\xe9mun\xe9ration imposable\r\n1;B\xe9nali;45\xa0250,75\r\n2;X;12a\r\n' > "$paie/Février.csv"
+    echo "an earlier sheet" > "$paie/Février IRG.csv"
+    printf 'Matricule;Nom;Indemnit\xe9 non imposable\r\n1;B\xe9nali;4000\r\n' > "$paie/Primes.csv"
     export LOCPATH=$locales
-    (s=0; LANG=fr_FR.UTF-8 LC_ALL= wine "$(dirname "$exe")/irg2008-paie.exe" "Z:${work//\//\\}\\Paie 2008\\Février.csv" || s=$?
+    (s=0; LANG=fr_FR.UTF-8 LC_ALL= wine "$(dirname "$exe")/irg2008-paie.exe" "Z:${paie//\//\\}\\Février.csv" \
+         "Z:${paie//\//\\}\\Primes.csv" || s=$?
      echo $s > "$work/paie.status") &
     dropped=$!
     box=$(LANG=fr_FR.UTF-8 LC_ALL= wine "$tools/box_read.exe" "Calcul I.R.G 2008" 60 | tr -d '\r') || true
     wait $dropped
     unset LOCPATH
-    [[ $(cat "$work/Paie 2008/Février IRG.csv") == "an earlier sheet" ]] && echo "ok: an existing sheet is kept" ||
+    [[ $(cat "$paie/Février IRG.csv") == "an earlier sheet" ]] && echo "ok: an existing sheet is kept" ||
         fail "an existing sheet was overwritten"
-    [[ $(od -An -c "$work/Paie 2008/Février IRG (2).csv" | tr -d ' \n') == 'Matricule;Nom;R351mun351rationimposable;IRG\r\n1;B351nali;45240250,75;7075,225\r\n2;X;12a;\r\n' ]] &&
+    [[ $(od -An -c "$paie/Février IRG (2).csv" | tr -d ' \n') == 'Matricule;Nom;R351mun351rationimposable;IRG\r\n1;B351nali;45240250,75;7075,225\r\n2;X;12a;\r\n' ]] &&
         echo "ok: the sheet beside the dropped file" || fail "the sheet beside the dropped file"
-    [[ $box == *"2 lignes calculées (colonne « Rémunération imposable »)"*"Février IRG (2).csv"*"Lignes non valides : 1"*"Total I.R.G : 7075,225"*"'12a' n'est pas une valeur"* ]] &&
+    [[ ! -e "$paie/Primes IRG.csv" ]] && echo "ok: no sheet without a taxable column" || fail "a sheet of a non-taxable column"
+    [[ $box == "Février.csv : feuille « Février IRG (2).csv » écrite à côté"$'\n'"Colonne imposable : « Rémunération imposable »"$'\n'"Lignes : 2 ; non valides : 1"$'\n'"Total I.R.G : 7075,225"$'\n'*"'12a' n'est pas une valeur"*$'\n\n'"Primes.csv : aucune feuille écrite : aucune colonne ne désigne le montant imposable (colonnes : « Matricule », « Nom », « Indemnité non imposable »)"* ]] &&
         echo "ok: the box tells, in French" || fail "the box: $box"
-    [[ $(cat "$work/paie.status") == 1 ]] && echo "ok: dropped file status" || fail "dropped file status $(cat "$work/paie.status")"
+    [[ $(cat "$work/paie.status") == 2 ]] && echo "ok: dropped files' status" || fail "dropped files' status $(cat "$work/paie.status")"
 else
     echo "skip: dropped file (no test tools, display or French locale)"
 fi
