@@ -1,7 +1,7 @@
 #pragma once
-// A buffered file descriptor, written through sys::Write. Large pieces bypass the
-// buffer. After the first failed write everything else is dropped and the
-// error number kept.
+// Where bytes go (a file descriptor, or a caller's own target), and a buffer
+// in front of it. Large pieces bypass the buffer. After the first failed write
+// everything else is dropped and the error number kept.
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -12,9 +12,31 @@
 
 namespace cli {
 
+class Writer {
+public:
+    virtual ~Writer() = default;
+    // Bytes written (at least one), or -1 with errno set; EINTR is retried.
+    virtual long Write(const char* bytes, std::size_t size) = 0;
+    // The file written to, for the guard against writing into an input;
+    // unknown by default.
+    virtual sys::FileId Identify() const { return {}; }
+};
+
+class FdWriter final : public Writer {
+public:
+    explicit FdWriter(int fd) : fd_(fd) {}
+    long Write(const char* bytes, std::size_t size) override { return sys::Write(fd_, bytes, size); }
+    sys::FileId Identify() const override { return sys::Identify(fd_); }
+
+private:
+    int fd_;
+};
+
 class Sink {
 public:
-    Sink(int fd, std::size_t capacity) : fd_(fd), capacity_(capacity), buffer_(new char[capacity]) {}
+    Sink(Writer& writer, std::size_t capacity) : writer_(&writer), capacity_(capacity), buffer_(new char[capacity]) {}
+    Sink(int fd, std::size_t capacity)
+        : owned_(std::make_unique<FdWriter>(fd)), writer_(owned_.get()), capacity_(capacity), buffer_(new char[capacity]) {}
     Sink(const Sink&) = delete;
     Sink& operator=(const Sink&) = delete;
 
@@ -51,12 +73,13 @@ public:
     }
 
     bool Failed() const { return error_ != 0; }
+    const Writer& Target() const { return *writer_; }
     int Error() const { return error_; }
 
 private:
     void WriteAll(const char* p, std::size_t n) {
         while (n != 0 && error_ == 0) {
-            const long written = sys::Write(fd_, p, n);
+            const long written = writer_->Write(p, n);
             if (written < 0) {
                 if (errno != EINTR)
                     error_ = errno;
@@ -67,7 +90,8 @@ private:
         }
     }
 
-    int fd_;
+    std::unique_ptr<Writer> owned_;
+    Writer* writer_;
     std::size_t capacity_;
     std::size_t size_ = 0;
     std::unique_ptr<char[]> buffer_;

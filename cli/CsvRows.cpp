@@ -1,0 +1,177 @@
+#include "cli/CsvRows.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "cli/Encoding.h"
+#include "cli/Escape.h"
+#include "cli/GroupedAmount.h"
+#include "cli/Messages.h"
+#include "cli/MoneyText.h"
+#include "cli/Report.h"
+#include "rtl/DecimalSeparator.h"
+#include "tax/Irg2008.h"
+
+namespace cli {
+
+namespace {
+
+bool IsBlank(const CsvRecord& record) { return !record.tooLong && !record.unterminated && record.raw.empty(); }
+
+} // namespace
+
+int CsvRows::Stream(CsvInput& in, bool first, bool last) {
+    in_ = &in;
+    const SheetFormat& f = in.format;
+    CsvReader& reader = *in.reader;
+    StartFile(first);
+    reader.SetFieldLimit(std::max(f.amount.index, PassesThrough() ? 0 : f.recorded.index) + 1);
+
+    CsvRecord record;
+    bool more = reader.Next(record);
+    // Blank lines before the first row: kept in the first file, where they
+    // stand before the sheet's header.
+    for (; more && IsBlank(record); more = reader.Next(record))
+        LeadingBlank(record, first);
+    bool lastEnded = true;
+    if (more) {
+        if (!f.header) {
+            Row(record);
+            lastEnded = !record.ending.empty();
+        } else {
+            Header(record, first);
+        }
+        while (!out_.Failed() && reader.Next(record)) {
+            Row(record);
+            lastEnded = !record.ending.empty() || IsBlank(record);
+        }
+    }
+    // The next file's rows start on a line of their own.
+    if (PassesThrough() && !lastEnded && !last)
+        out_.Append(sheet_->format.ending);
+    if (out_.Failed())
+        return kInputOutputError;
+    if (reader.ReadError() != 0) {
+        messages_.Stop(in.display + ": " + std::strerror(reader.ReadError()), false);
+        return kInputOutputError;
+    }
+    return kAllValid;
+}
+
+void CsvRows::Row(const CsvRecord& record) {
+    const SheetFormat& f = in_->format;
+    if (IsBlank(record)) {
+        Blank(record);
+        return;
+    }
+    ++rows_;
+    RowFigures row;
+    if (record.tooLong) {
+        Bad(record, nullptr, Format(_("longer than %zu bytes, not an amount"), kCsvLimits.maxRecord));
+    } else if (record.unterminated) {
+        Bad(record, nullptr, _("a quoted field is not closed at the end of the file"));
+    } else if (record.filledFields > f.fieldCount) {
+        // "1,250,000" with ',' between fields: never read as 1.
+        Bad(record, nullptr,
+            Format(f.header ? _("%zu fields where the header line has %zu: an amount that holds the delimiter must be in quotes")
+                            : _("%zu fields where the first row has %zu: an amount that holds the delimiter must be in quotes"),
+                   record.filledFields, f.fieldCount));
+    } else if (f.encoding == Encoding::Utf8 && !IsValidUtf8(record.raw)) {
+        const auto at = ValidUtf8Prefix(record.raw);
+        Bad(record, nullptr,
+            Format(_("byte 0x%02X is not UTF-8, as the start of the file is; give --encoding windows-1252 if the "
+                     "file is Windows text"),
+                   static_cast<unsigned>(static_cast<unsigned char>(record.raw[at]))));
+    } else {
+        row.valid = Amount(record, f.amount, row.amount, row.amountText);
+        if (!PassesThrough() && row.valid) {
+            // The next field may reuse the scratch that this text is in.
+            if (row.amountText.data() < record.raw.data() ||
+                row.amountText.data() >= record.raw.data() + record.raw.size()) {
+                amountCopy_.assign(row.amountText);
+                row.amountText = amountCopy_;
+            }
+            row.valid = Amount(record, f.recorded, row.recorded, row.recordedText);
+        }
+    }
+    if (!row.valid)
+        ++invalid_;
+    if (row.valid) {
+        row.tax = tax::ComputeIrg2008(row.amount);
+        row.rounded = static_cast<tax::TMoney>(RoundMoney(row.tax, s_.decimals));
+        totalAmount_ += row.amount;
+        totalTax_ += row.tax;
+        totalRounded_ += row.rounded;
+    }
+    Figures(record, row);
+}
+
+bool CsvRows::Amount(const CsvRecord& record, const ColumnChoice& column, tax::TMoney& value, std::string_view& text) {
+    const SheetFormat& f = in_->format;
+    if (column.index >= record.fields.size()) {
+        text = {};
+        Bad(record, &column, _("no such field in this row"));
+        return false;
+    }
+    text = CsvReader::FieldText(record.raw, record.fields[column.index], fieldScratch_);
+    const bool singleByte = IsSingleByte(f.encoding);
+    const tax::ParseResult parsed = ParseGroupedAmount(text, f.separator, amountScratch_, singleByte);
+    if (parsed.ok()) {
+        value = parsed.value;
+        return true;
+    }
+    std::string quoted;
+    AppendUtf8(quoted, text, f.encoding);
+    std::string reason = Escaped(tax::ConvertErrorMessage(quoted));
+    const char other = f.separator == ',' ? '.' : f.separator == '.' ? ',' : 0;
+    if (other != 0 && ParseGroupedAmount(text, other, amountScratch_, singleByte).ok()) {
+        reason += Format(f.separatorFound ? _(" (written with '%c', where this file's amounts use '%c')")
+                                          : _(" (written with '%c', where the decimal separator is '%c': give "
+                                              "--separator %c if that is right)"),
+                         other, f.separator, other);
+    } else {
+        reason += LoneCrNote(text);
+    }
+    Bad(record, &column, reason);
+    return false;
+}
+
+char CsvRows::Separator() const {
+    return sheet_ != nullptr ? sheet_->format.separator : s_.separator.value_or(rtl::DecimalSeparator());
+}
+
+int CsvRows::Finish(int status) {
+    if (status != kUsageError && !out_.Failed()) {
+        std::vector<std::string> summary = SummaryStart();
+        const char separator = Separator();
+        if (s_.totals) {
+            summary.push_back(Format(_("rows read: %llu"), static_cast<unsigned long long>(rows_)));
+            summary.push_back(Format(_("rows not valid: %llu"), static_cast<unsigned long long>(invalid_)));
+            summary.push_back(Format(_("total taxable amount: %s"), MoneyText(totalAmount_, separator).c_str()));
+            summary.push_back(Format(_("total I.R.G: %s"), MoneyText(totalTax_, separator).c_str()));
+            if (s_.decimals >= 0 && s_.decimals < 4) {
+                summary.push_back(Format(_("total I.R.G of the taxes rounded to %d decimals: %s"), s_.decimals,
+                                         MoneyText(totalRounded_, separator, {}, s_.decimals).c_str()));
+            }
+        }
+        Summary(summary);
+    }
+    out_.Flush();
+    messages_.Flush();
+    if (out_.Failed()) {
+        if (out_.Error() != EPIPE) {
+            messages_.Stop(std::string(_("write error on standard output")) + ": " + std::strerror(out_.Error()),
+                           false);
+            messages_.Flush();
+        }
+        return kInputOutputError;
+    }
+    if (status != kAllValid)
+        return status;
+    if (totalsLost_)
+        return kInputOutputError; // the totals were lost
+    return invalid_ != 0 || differ_ != 0 ? kSomeInvalid : kAllValid;
+}
+
+} // namespace cli

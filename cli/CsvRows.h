@@ -1,0 +1,100 @@
+#pragma once
+// The rows of payroll files, read one after the other into one sheet: what
+// computing and reconciling share, and the two modes.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/CsvMode.h"
+#include "cli/CsvReader.h"
+#include "cli/SheetFormat.h"
+#include "cli/Sink.h"
+#include "cli/System.h"
+#include "cli/WideInt.h"
+#include "tax/Money.h"
+
+namespace cli {
+
+inline constexpr CsvReader::Limits kCsvLimits{};
+
+// One input, open, and its format once decided.
+struct CsvInput {
+    std::string display; // the file's name in messages, UTF-8
+    int fd = -1;
+    sys::FileId id;
+    std::unique_ptr<ByteSource> source;
+    std::unique_ptr<CsvReader> reader;
+    SheetFormat format;
+
+    CsvInput() = default;
+    CsvInput(const CsvInput&) = delete;
+    CsvInput& operator=(const CsvInput&) = delete;
+    ~CsvInput() {
+        if (fd > sys::kStandardInput)
+            sys::Close(fd);
+    }
+};
+
+// A row's figures, once read.
+struct RowFigures {
+    bool valid = false;
+    tax::TMoney amount = 0, recorded = 0, tax = 0, rounded = 0;
+    std::string_view amountText, recordedText;
+};
+
+class CsvRows {
+public:
+    CsvRows(const Options& options, Sink& out, CsvMessages& messages)
+        : s_(options), out_(out), messages_(messages) {}
+    virtual ~CsvRows() = default;
+
+    // The bytes of a record too long to keep go to the output (or nowhere).
+    virtual bool PassesThrough() const = 0;
+    // sheet: the first file, whose form the output takes.
+    void SetSheet(const CsvInput& sheet) { sheet_ = &sheet; }
+    int Stream(CsvInput& in, bool first, bool last);
+    // The summary, then the run's status (given status when not 0).
+    int Finish(int status);
+
+    std::uint64_t Rows() const { return rows_; }
+    std::uint64_t Invalid() const { return invalid_; }
+    std::uint64_t Differ() const { return differ_; }
+    TWide TotalTax() const { return totalTax_; }
+
+protected:
+    virtual void StartFile(bool first) = 0;
+    virtual void LeadingBlank(const CsvRecord& record, bool first) = 0;
+    virtual void Header(const CsvRecord& record, bool first) = 0;
+    virtual void Blank(const CsvRecord& record) = 0;
+    virtual void Figures(const CsvRecord& record, const RowFigures& row) = 0;
+    virtual void Bad(const CsvRecord& record, const ColumnChoice* column, std::string_view reason) = 0;
+    // The summary's lines, in order.
+    virtual void Summary(const std::vector<std::string>& lines) = 0;
+    virtual std::vector<std::string> SummaryStart() const { return {}; }
+
+    void Row(const CsvRecord& record);
+    bool Amount(const CsvRecord& record, const ColumnChoice& column, tax::TMoney& value, std::string_view& text);
+    char Separator() const;
+
+    const Options& s_;
+    Sink& out_;
+    CsvMessages& messages_;
+    const CsvInput* in_ = nullptr;    // the file being read
+    const CsvInput* sheet_ = nullptr; // the first file
+    std::string fieldScratch_, amountScratch_, message_, line_, amountCopy_;
+    bool totalsLost_ = false;
+
+    std::uint64_t rows_ = 0, invalid_ = 0, agree_ = 0, differ_ = 0;
+    // No overflow check: a term is at most 2^63 in magnitude and fewer than
+    // 2^64 rows are counted, so a sum stays below 2^127.
+    TWide totalAmount_ = 0, totalTax_ = 0, totalRounded_ = 0;
+};
+
+// The files written back with the computed tax added to each row.
+std::unique_ptr<CsvRows> MakeComputeRows(const Options& options, Sink& out, CsvMessages& messages);
+// A report of the rows whose recorded tax differs, and of the rows not valid.
+std::unique_ptr<CsvRows> MakeReconcileRows(const Options& options, Sink& out, CsvMessages& messages);
+
+} // namespace cli
