@@ -24,12 +24,14 @@ void PaieBox::Line(std::string_view text) {
 }
 
 void PaieBox::Row(std::string_view text) {
-    if (moreFiles_ == 0 && currentRows_ < kRowsShown)
-        current_.push_back("  " + Cut(text, kLineBytes));
+    if (ShowsRow())
+        currentRowLines_.push_back("  " + Cut(text, kLineBytes));
     ++currentRows_;
 }
 
 void PaieBox::EndFile(bool sheetWritten) {
+    current_.insert(current_.end(), currentRowLines_.begin(), currentRowLines_.end());
+    currentRowLines_.clear();
     if (currentRows_ > kRowsShown) {
         const unsigned long long more = currentRows_ - kRowsShown;
         current_.push_back("  " + (more == 1 ? std::string(_("and 1 more row not valid"))

@@ -16,8 +16,10 @@ public:
     static constexpr std::size_t kRowsShown = 3; // row messages shown for one file
     static constexpr std::size_t kLineBytes = 160; // a line of the box, about
 
-    // One file: its summary lines, its row messages, then EndFile.
+    // One file: its summary lines and its row messages, in any order, then
+    // EndFile. A row message that will not be shown need not be made.
     void Line(std::string_view text);
+    bool ShowsRow() const { return moreFiles_ == 0 && currentRows_ < kRowsShown; }
     void Row(std::string_view text);
     void EndFile(bool sheetWritten);
 
@@ -26,7 +28,7 @@ public:
 private:
     std::vector<std::string> shown_;   // lines of the files kept
     std::size_t shownLines_ = 0;       // the box's lines they take
-    std::vector<std::string> current_; // the file being told
+    std::vector<std::string> current_, currentRowLines_; // the file being told
     unsigned long long currentRows_ = 0, moreFiles_ = 0, moreWithoutSheet_ = 0;
 };
 

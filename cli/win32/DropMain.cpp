@@ -9,10 +9,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "cli/CsvMode.h"
+#include "cli/Escape.h"
 #include "cli/Messages.h"
 #include "cli/Options.h"
 #include "cli/PaieBox.h"
@@ -121,38 +124,59 @@ std::string NoColumn(const std::vector<std::string>& names, const PaieColumn& ch
                   NameList(names, all).c_str());
 }
 
-// Each line the run wrote on its standard error (fd, read from its start),
-// without our name before it, and emptied: a line at a time, at most a box's
-// width of it kept.
-template <typename Each> void EachLine(int fd, const std::string& display, Each each) {
-    _lseek(fd, 0, SEEK_SET);
-    std::string line;
-    bool cut = false;
-    auto end = [&] {
-        if (line.rfind("irg2008-cli: ", 0) == 0)
-            line.erase(0, 13);
-        if (line.rfind(display + ":", 0) == 0)
-            line.erase(0, display.size() + 1);
-        each(line);
-        line.clear();
-        cut = false;
-    };
-    char buffer[4096];
-    for (int n; (n = _read(fd, buffer, sizeof buffer)) > 0;) {
-        for (int i = 0; i < n; ++i) {
-            if (buffer[i] == '\n')
-                end();
-            else if (line.size() < display.size() + PaieBox::kLineBytes + 16)
-                line += buffer[i];
-            else
-                cut = true;
-        }
+// The computed sheet, written through its handle so that a failure keeps
+// Windows' own reason.
+class SheetWriter final : public Writer {
+public:
+    explicit SheetWriter(int fd) : fd_(fd) {}
+    long Write(const char* bytes, std::size_t size) override {
+        DWORD written = 0;
+        if (WriteFile(reinterpret_cast<HANDLE>(_get_osfhandle(fd_)), bytes,
+                      static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30)), &written, nullptr))
+            return static_cast<long>(written);
+        error_ = GetLastError();
+        errno = EIO;
+        return -1;
     }
-    if (!line.empty() || cut)
-        end();
-    _chsize(fd, 0);
-    _lseek(fd, 0, SEEK_SET);
-}
+    sys::FileId Identify() const override { return sys::Identify(fd_); }
+    DWORD Error() const { return error_; }
+
+private:
+    int fd_;
+    DWORD error_ = 0;
+};
+
+// What a run says, kept for the box as far as it shows it.
+class BoxMessages final : public CsvMessages {
+public:
+    explicit BoxMessages(PaieBox& box) : box_(box) {}
+    void Row(std::string_view, std::uint64_t row, std::string_view text) override {
+        if (box_.ShowsRow())
+            box_.Row(Format(_("row %llu: %s"), static_cast<unsigned long long>(row), std::string(text).c_str()));
+        else
+            box_.Row({});
+    }
+    void Note(std::string_view text) override {
+        if (notes_.size() < 2)
+            notes_.emplace_back(text);
+    }
+    void Totals(std::string_view) override {}
+    void Stop(std::string_view text, bool) override {
+        if (stop_.empty())
+            stop_ = text;
+    }
+    const std::string& Stopped() const { return stop_; }
+    // The first words about the run, after the file's own lines.
+    void Notes() const {
+        for (const std::string& note : notes_)
+            box_.Line(note);
+    }
+
+private:
+    PaieBox& box_;
+    std::vector<std::string> notes_;
+    std::string stop_;
+};
 
 struct Outcome {
     int status = kAllValid;
@@ -160,10 +184,17 @@ struct Outcome {
 };
 
 // One dropped file: its sheet beside it, and what the box says of it.
-Outcome Drop(const std::string& path, int said, PaieBox& box) {
+Outcome Drop(const std::string& path, PaieBox& box) {
     const std::string name = BaseName(path);
-    auto refuse = [&](int status, const std::string& why) {
+    const BoxMessages* run = nullptr;
+    auto refuse = [&](int status, std::string why) {
+        // The run names the file by its path, which the box has just named.
+        const std::string display = Escaped(path) + ": ";
+        if (why.rfind(display, 0) == 0)
+            why.erase(0, display.size());
         box.Line(Format(_("%s: no sheet written: %s"), name.c_str(), why.c_str()));
+        if (run != nullptr)
+            run->Notes();
         box.EndFile(false);
         return Outcome{status, false};
     };
@@ -186,27 +217,35 @@ Outcome Drop(const std::string& path, int said, PaieBox& box) {
     const int out = CreateSheet(sys::Wide(path), sheet, error);
     if (out < 0)
         return refuse(kInputOutputError, Format(_("cannot create the sheet beside it: %s"), SystemError(error).c_str()));
-    _dup2(out, sys::kStandardOutput);
-    _close(out);
+    SheetWriter writer(out);
+    BoxMessages said(box);
+    run = &said;
     CsvSummary summary;
-    const int status = RunCsv(options, &summary);
-    _close(sys::kStandardOutput);
+    const int status = RunCsv(options, {&writer, &said}, &summary);
+    _close(out);
     if (status == kUsageError || status == kInputOutputError) {
         DeleteFileW(sheet.c_str()); // nothing or a part: no sheet to trust
-        std::string why;
-        if (said >= 0)
-            EachLine(said, path, [&](const std::string& line) {
-                if (why.empty())
-                    why = line;
-            });
-        return refuse(status, why);
+        if (writer.Error() != 0)
+            return refuse(status, Format(_("cannot write the sheet beside it: %s"), SystemError(writer.Error()).c_str()));
+        return refuse(status, said.Stopped());
     }
     box.Line(Format(_("%s: sheet '%s' written beside it"), name.c_str(), BaseName(sys::Utf8(sheet.c_str())).c_str()));
     box.Line(Format(_("Taxable column: '%s'"), names[choice.index].c_str()));
+    if (!summary.files.empty()) {
+        const SheetFormat& format = summary.files.front().format;
+        const std::string separator(1, format.separator);
+        if (!format.separatorFound)
+            box.Line(Format(_("Decimal separator: '%s' (no amount of the file shows one)"), separator.c_str()));
+        else if (format.separatorFrom.row != 0)
+            box.Line(Format(_("Decimal separator: '%s' (row %llu: '%s')"), separator.c_str(),
+                            static_cast<unsigned long long>(format.separatorFrom.row),
+                            format.separatorFrom.what.c_str()));
+        else
+            box.Line(Format(_("Decimal separator: '%s'"), separator.c_str()));
+    }
     box.Line(Format(_("Rows: %llu; not valid: %llu"), summary.rows, summary.invalid));
     box.Line(Format(_("Total I.R.G: %s"), summary.totalTax.c_str()));
-    if (said >= 0)
-        EachLine(said, path, [&](const std::string& line) { box.Row(line); });
+    said.Notes();
     box.EndFile(true);
     return {status, true};
 }
@@ -226,19 +265,11 @@ int main(int argc, char** argv) {
                     kCaption, MB_OK | MB_ICONINFORMATION);
         return kUsageError;
     }
-    // Messages go to a temporary file, read back a line at a time for the box.
-    wchar_t folder[MAX_PATH + 1], temporary[MAX_PATH + 1];
-    GetTempPathW(MAX_PATH + 1, folder);
-    GetTempFileNameW(folder, L"irg", 0, temporary);
-    const int said = _wopen(temporary, _O_RDWR | _O_BINARY | _O_TRUNC | _O_TEMPORARY);
-    if (said >= 0)
-        _dup2(said, sys::kStandardError);
-
     PaieBox box;
     int worst = kAllValid;
     bool missing = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
-        const Outcome outcome = Drop(arguments[i], said, box);
+        const Outcome outcome = Drop(arguments[i], box);
         worst = std::max(worst, outcome.status);
         missing = missing || !outcome.sheet;
     }

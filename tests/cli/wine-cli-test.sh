@@ -116,9 +116,10 @@ if [[ -n $tools && -n ${DISPLAY:-} ]] && build_test_locale "$locales" fr_FR && b
     printf 'Matricule;Nom;R\xe9mun\xe9ration imposable\r\n1;B\xe9nali;45\xa0250,75\r\n2;X;12a\r\n' > "$paie/Février.csv"
     echo "an earlier sheet" > "$paie/Février IRG.csv"
     printf 'Matricule;Nom;Indemnit\xe9 non imposable\r\n1;B\xe9nali;4000\r\n' > "$paie/Primes.csv"
+    printf 'Nom;Salaire\r\nA;18000\r\n' > "$paie/Mars.csv"
     export LOCPATH=$locales
     (s=0; LANG=fr_FR.UTF-8 LC_ALL= wine "$(dirname "$exe")/irg2008-paie.exe" "Z:${paie//\//\\}\\Février.csv" \
-         "Z:${paie//\//\\}\\Primes.csv" || s=$?
+         "Z:${paie//\//\\}\\Primes.csv" "Z:${paie//\//\\}\\Mars.csv" || s=$?
      echo $s > "$work/paie.status") &
     dropped=$!
     box=$(LANG=fr_FR.UTF-8 LC_ALL= wine "$tools/box_read.exe" "Calcul I.R.G 2008" 60 | tr -d '\r') || true
@@ -129,7 +130,9 @@ if [[ -n $tools && -n ${DISPLAY:-} ]] && build_test_locale "$locales" fr_FR && b
     [[ $(od -An -c "$paie/Février IRG (2).csv" | tr -d ' \n') == 'Matricule;Nom;R351mun351rationimposable;IRG\r\n1;B351nali;45240250,75;7075,225\r\n2;X;12a;\r\n' ]] &&
         echo "ok: the sheet beside the dropped file" || fail "the sheet beside the dropped file"
     [[ ! -e "$paie/Primes IRG.csv" ]] && echo "ok: no sheet without a taxable column" || fail "a sheet of a non-taxable column"
-    [[ $box == "Février.csv : feuille « Février IRG (2).csv » écrite à côté"$'\n'"Colonne imposable : « Rémunération imposable »"$'\n'"Lignes : 2 ; non valides : 1"$'\n'"Total I.R.G : 7075,225"$'\n'*"'12a' n'est pas une valeur"*$'\n\n'"Primes.csv : aucune feuille écrite : aucune colonne ne désigne le montant imposable (colonnes : « Matricule », « Nom », « Indemnité non imposable »)"* ]] &&
+    [[ $(tr -d '\r' < "$paie/Mars IRG.csv") == $'Nom;Salaire;IRG\nA;18000;600' ]] && echo "ok: every dropped file gets its sheet" ||
+        fail "the third dropped file's sheet"
+    [[ $box == "Février.csv : feuille « Février IRG (2).csv » écrite à côté"$'\n'"Colonne imposable : « Rémunération imposable »"$'\n'"Séparateur décimal : « , »"*$'\n'"Lignes : 2 ; non valides : 1"$'\n'"Total I.R.G : 7075,225"$'\n'*"'12a' n'est pas une valeur"*$'\n\n'"Primes.csv : aucune feuille écrite : aucune colonne ne désigne le montant imposable (colonnes : « Matricule », « Nom », « Indemnité non imposable »)"*$'\n\n'"Mars.csv : feuille « Mars IRG.csv » écrite à côté"$'\n'"Colonne imposable : « Salaire »"* ]] &&
         echo "ok: the box tells, in French" || fail "the box: $box"
     [[ $(cat "$work/paie.status") == 2 ]] && echo "ok: dropped files' status" || fail "dropped files' status $(cat "$work/paie.status")"
 else
