@@ -101,8 +101,12 @@ std::string NameList(const std::vector<std::string>& names, const std::vector<st
             break;
         }
         std::string name = names[i];
-        if (name.size() > 40)
-            name = name.substr(0, 40) + "...";
+        if (name.size() > 40) {
+            std::size_t end = 40;
+            while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+                --end; // not inside a character
+            name = name.substr(0, end) + "...";
+        }
         list += (shown == 0 ? "" : ", ") + Format(_("'%s'"), name.c_str());
         ++shown;
     }
@@ -189,9 +193,11 @@ Outcome Drop(const std::string& path, PaieBox& box) {
     const BoxMessages* run = nullptr;
     auto refuse = [&](int status, std::string why) {
         // The run names the file by its path, which the box has just named.
-        const std::string display = Escaped(path) + ": ";
-        if (why.rfind(display, 0) == 0)
-            why.erase(0, display.size());
+        const std::string display = Escaped(path);
+        if (why.rfind(display + ": ", 0) == 0)
+            why.erase(0, display.size() + 2);
+        else if (const std::size_t at = why.find(display); at != std::string::npos)
+            why.replace(at, display.size(), name);
         box.Line(Format(_("%s: no sheet written: %s"), name.c_str(), why.c_str()));
         if (run != nullptr)
             run->Notes();
@@ -205,11 +211,13 @@ Outcome Drop(const std::string& path, PaieBox& box) {
     bool whole = false;
     if (const DWORD error = ReadStart(path, start, whole))
         return refuse(kInputOutputError, SystemError(error));
+    // No names at all (an empty file, UTF-16 text): the run says what it is.
     const std::vector<std::string> names = HeaderNames(start, whole);
     const PaieColumn choice = ChoosePaieColumn(names);
-    if (choice.index == PaieColumn::kNone)
+    if (choice.index == PaieColumn::kNone && !names.empty())
         return refuse(kUsageError, NoColumn(names, choice));
-    options.column = names[choice.index];
+    if (choice.index != PaieColumn::kNone)
+        options.column = names[choice.index];
     std::string().swap(start);
 
     std::wstring sheet;
@@ -230,7 +238,8 @@ Outcome Drop(const std::string& path, PaieBox& box) {
         return refuse(status, said.Stopped());
     }
     box.Line(Format(_("%s: sheet '%s' written beside it"), name.c_str(), BaseName(sys::Utf8(sheet.c_str())).c_str()));
-    box.Line(Format(_("Taxable column: '%s'"), names[choice.index].c_str()));
+    if (choice.index != PaieColumn::kNone)
+        box.Line(Format(_("Taxable column: '%s'"), names[choice.index].c_str()));
     if (!summary.files.empty()) {
         const SheetFormat& format = summary.files.front().format;
         const std::string separator(1, format.separator);
