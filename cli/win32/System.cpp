@@ -192,11 +192,21 @@ FileId Identify(int fd) {
             return {};
         number = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
     }
-    if (GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic) ||
-        (query != nullptr && query(h, &io, &basic, sizeof basic, FileBasicInformation) == 0))
-        created = static_cast<std::uint64_t>(basic.CreationTime.QuadPart);
-    else
+    // A handle opened for writing only may not read attributes: a handle of
+    // its own that may.
+    bool told = GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic) ||
+                (query != nullptr && query(h, &io, &basic, sizeof basic, FileBasicInformation) == 0);
+    if (!told) {
+        const HANDLE again =
+            ReOpenFile(h, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
+        if (again != INVALID_HANDLE_VALUE) {
+            told = GetFileInformationByHandleEx(again, FileBasicInfo, &basic, sizeof basic);
+            CloseHandle(again);
+        }
+    }
+    if (!told)
         return {};
+    created = static_cast<std::uint64_t>(basic.CreationTime.QuadPart);
     return {true, true, created, number};
 }
 
