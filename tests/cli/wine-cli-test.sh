@@ -109,7 +109,8 @@ fi
 
 # 5. Files dropped on the shortcut of irg2008-paie.exe, on a French Windows:
 # each sheet beside its file, never over an existing one, none where no
-# column says it is the taxable amount, and a box that tells.
+# column says it is the taxable amount, and a box that tells, Windows' own
+# words included.
 if [[ -n $tools && -n ${DISPLAY:-} ]] && build_test_locale "$locales" fr_FR && build_test_locale "$locales" C; then
     paie="$work/Paie 2008"
     mkdir -p "$paie"
@@ -119,7 +120,8 @@ if [[ -n $tools && -n ${DISPLAY:-} ]] && build_test_locale "$locales" fr_FR && b
     printf 'Nom;Salaire\r\nA;18000\r\n' > "$paie/Mars.csv"
     export LOCPATH=$locales
     (s=0; LANG=fr_FR.UTF-8 LC_ALL= wine "$(dirname "$exe")/irg2008-paie.exe" "Z:${paie//\//\\}\\Février.csv" \
-         "Z:${paie//\//\\}\\Primes.csv" "Z:${paie//\//\\}\\Mars.csv" || s=$?
+         "Z:${paie//\//\\}\\Primes.csv" "Z:${paie//\//\\}\\Mars.csv" \
+         "Z:${paie//\//\\}\\Absent.csv" || s=$?
      echo $s > "$work/paie.status") &
     dropped=$!
     box=$(LANG=fr_FR.UTF-8 LC_ALL= wine "$tools/box_read.exe" "Calcul I.R.G 2008" 60 | tr -d '\r') || true
@@ -132,9 +134,9 @@ if [[ -n $tools && -n ${DISPLAY:-} ]] && build_test_locale "$locales" fr_FR && b
     [[ ! -e "$paie/Primes IRG.csv" ]] && echo "ok: no sheet without a taxable column" || fail "a sheet of a non-taxable column"
     [[ $(tr -d '\r' < "$paie/Mars IRG.csv") == $'Nom;Salaire;IRG\nA;18000;600' ]] && echo "ok: every dropped file gets its sheet" ||
         fail "the third dropped file's sheet"
-    [[ $box == "Février.csv : feuille « Février IRG (2).csv » écrite à côté"$'\n'"Colonne imposable : « Rémunération imposable »"$'\n'"Séparateur décimal : « , »"*$'\n'"Lignes : 2 ; non valides : 1"$'\n'"Total I.R.G : 7075,225"$'\n'*"'12a' n'est pas une valeur"*$'\n\n'"Primes.csv : aucune feuille écrite : aucune colonne ne désigne le montant imposable (colonnes : « Matricule », « Nom », « Indemnité non imposable »)"*$'\n\n'"Mars.csv : feuille « Mars IRG.csv » écrite à côté"$'\n'"Colonne imposable : « Salaire »"* ]] &&
+    [[ $box == "Février.csv : feuille « Février IRG (2).csv » écrite à côté"$'\n'"Colonne imposable : « Rémunération imposable »"$'\n'"Séparateur décimal : « , »"*$'\n'"Lignes : 2 ; non valides : 1"$'\n'"Total I.R.G : 7075,225"$'\n'*"'12a' n'est pas une valeur"*$'\n\n'"Primes.csv : aucune feuille écrite : aucune colonne ne désigne le montant imposable (colonnes : « Matricule », « Nom », « Indemnité non imposable »)"*$'\n\n'"Mars.csv : feuille « Mars IRG.csv » écrite à côté"$'\n'"Colonne imposable : « Salaire »"*$'\n\n'"Absent.csv : aucune feuille écrite : Fichier introuvable" ]] &&
         echo "ok: the box tells, in French" || fail "the box: $box"
-    [[ $(cat "$work/paie.status") == 2 ]] && echo "ok: dropped files' status" || fail "dropped files' status $(cat "$work/paie.status")"
+    [[ $(cat "$work/paie.status") == 3 ]] && echo "ok: dropped files' status" || fail "dropped files' status $(cat "$work/paie.status")"
 else
     echo "skip: dropped file (no test tools, display or French locale)"
 fi
