@@ -21,8 +21,14 @@ int OutputFailed(int error) {
     return kInputOutputError;
 }
 
+const char* ErrorText(int error) {
+    return error == sys::kInputGrew
+               ? _("it grows as it is read: it is also standard output, write the result to another file")
+               : std::strerror(error);
+}
+
 int InputFailed(std::string_view what, int error) {
-    Say(std::string(kProgram) + ": " + std::string(what) + ": " + std::strerror(error) + "\n");
+    Say(std::string(kProgram) + ": " + std::string(what) + ": " + ErrorText(error) + "\n");
     return kInputOutputError;
 }
 

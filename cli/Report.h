@@ -8,6 +8,10 @@ namespace cli {
 // Writes text to standard error at once.
 void Say(std::string_view text);
 
+// The reason of a failed read, write or open: strerror's, or ours for
+// sys::kInputGrew.
+const char* ErrorText(int error);
+
 // "irg2008-cli: WHAT: strerror" and the input/output status; a closed pipe
 // on standard output ends quietly (the reader chose to stop).
 int OutputFailed(int error);

@@ -30,9 +30,13 @@ void Close(int fd);
 // characters, whatever its code page.
 long Read(int fd, char* buffer, std::size_t size);
 long Write(int fd, const char* bytes, std::size_t size);
+// Read's error number when an input grows as it is read: standard output goes
+// into it, where the two could not be told apart when it was opened.
+inline constexpr int kInputGrew = 0x10000;
 
-// What a descriptor is: the same file (volume and file number) as another, a
-// regular file.
+// What a descriptor is: the same file as another (by volume and file number,
+// or whatever else tells files apart where the volume is not told), a regular
+// file.
 struct FileId {
     bool known = false;
     bool regular = false;

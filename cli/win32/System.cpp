@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#include <winternl.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <vector>
 
 #include "cli/Catalogue.h"
 #include "cli/Encoding.h"
@@ -59,6 +62,42 @@ struct ConsoleText {
 ConsoleText g_console[3];
 Catalogue g_catalogue;
 
+// ntdll's query, which answers on handles that kernel32's queries refuse.
+using NtQueryFile = NTSTATUS(NTAPI*)(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG, FILE_INFORMATION_CLASS);
+NtQueryFile NtQuery() {
+    static const NtQueryFile query = [] {
+        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        const FARPROC found = ntdll != nullptr ? GetProcAddress(ntdll, "NtQueryInformationFile") : nullptr;
+        return reinterpret_cast<NtQueryFile>(reinterpret_cast<void (*)()>(found));
+    }();
+    return query;
+}
+
+// When standard output is a file that cannot be told apart from an input,
+// the input is watched instead: reading more than it held when opened means
+// the output is going into it, and would grow it until the disk is full.
+struct Watch {
+    bool on = false;
+    std::uint64_t left = 0; // bytes it held, less those read
+};
+std::vector<Watch> g_watch;
+bool g_inputLooked = false;
+
+void WatchIfNeeded(int fd) {
+    if (fd < 0)
+        return;
+    if (g_watch.size() <= static_cast<std::size_t>(fd))
+        g_watch.resize(static_cast<std::size_t>(fd) + 1);
+    Watch& watch = g_watch[static_cast<std::size_t>(fd)];
+    watch = {};
+    const HANDLE out = Handle(kStandardOutput);
+    LARGE_INTEGER size;
+    if (out == INVALID_HANDLE_VALUE || GetFileType(out) != FILE_TYPE_DISK || GetFileType(Handle(fd)) != FILE_TYPE_DISK ||
+        (Identify(kStandardOutput).known && Identify(fd).known) || !GetFileSizeEx(Handle(fd), &size))
+        return;
+    watch = {true, static_cast<std::uint64_t>(size.QuadPart)};
+}
+
 } // namespace
 
 void Start() {
@@ -78,15 +117,35 @@ std::vector<std::string> Arguments(int argc, char** argv) {
     return arguments;
 }
 
-int OpenForReading(const std::string& path) { return _wopen(Wide(path).c_str(), _O_RDONLY | _O_BINARY); }
+int OpenForReading(const std::string& path) {
+    const int fd = _wopen(Wide(path).c_str(), _O_RDONLY | _O_BINARY);
+    WatchIfNeeded(fd);
+    return fd;
+}
 
-void Close(int fd) { _close(fd); }
+void Close(int fd) {
+    if (fd >= 0 && static_cast<std::size_t>(fd) < g_watch.size())
+        g_watch[static_cast<std::size_t>(fd)] = {};
+    _close(fd);
+}
 
 long Read(int fd, char* buffer, std::size_t size) {
+    if (fd == kStandardInput && !g_inputLooked) {
+        g_inputLooked = true; // `< f.csv >> f.csv`
+        WatchIfNeeded(fd);
+    }
     const int n = _read(fd, buffer, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
     // A pipe whose writer has gone is the end of the input.
     if (n < 0 && GetLastError() == ERROR_BROKEN_PIPE)
         return 0;
+    if (n > 0 && static_cast<std::size_t>(fd) < g_watch.size() && g_watch[static_cast<std::size_t>(fd)].on) {
+        Watch& watch = g_watch[static_cast<std::size_t>(fd)];
+        if (static_cast<std::uint64_t>(n) > watch.left) {
+            errno = kInputGrew;
+            return -1;
+        }
+        watch.left -= static_cast<std::uint64_t>(n);
+    }
     return n;
 }
 
@@ -109,13 +168,46 @@ long Write(int fd, const char* bytes, std::size_t size) {
     return -1;
 }
 
+// A file is told by its number and its creation time, not by its volume's
+// serial: a handle that Wine hands down from a POSIX shell (`>> f.csv` in bash)
+// tells its number (FileIdInfo, FileInternalInformation) but not its volume,
+// nor anything to GetFileInformationByHandle. Two files of two volumes with
+// one number are still told apart by their creation times.
 FileId Identify(int fd) {
     const HANDLE h = Handle(fd);
-    BY_HANDLE_FILE_INFORMATION info;
-    if (h == INVALID_HANDLE_VALUE || GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info))
+    if (h == INVALID_HANDLE_VALUE || GetFileType(h) != FILE_TYPE_DISK)
         return {};
-    return {true, true, info.dwVolumeSerialNumber,
-            (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+    std::uint64_t number = 0, created = 0;
+    FILE_ID_INFO id;
+    FILE_BASIC_INFO basic;
+    const auto query = NtQuery();
+    IO_STATUS_BLOCK io;
+    if (GetFileInformationByHandleEx(h, FileIdInfo, &id, sizeof id)) {
+        std::uint64_t half[2];
+        std::memcpy(half, id.FileId.Identifier, sizeof half);
+        number = half[0] ^ half[1]; // NTFS numbers fit in the first half
+    } else if (query == nullptr || query(h, &io, &number, sizeof number, FileInternalInformation) != 0) {
+        BY_HANDLE_FILE_INFORMATION info;
+        if (!GetFileInformationByHandle(h, &info))
+            return {};
+        number = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    }
+    // A handle opened for writing only may not read attributes: a handle of
+    // its own that may.
+    bool told = GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic) ||
+                (query != nullptr && query(h, &io, &basic, sizeof basic, FileBasicInformation) == 0);
+    if (!told) {
+        const HANDLE again =
+            ReOpenFile(h, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
+        if (again != INVALID_HANDLE_VALUE) {
+            told = GetFileInformationByHandleEx(again, FileBasicInfo, &basic, sizeof basic);
+            CloseHandle(again);
+        }
+    }
+    if (!told)
+        return {};
+    created = static_cast<std::uint64_t>(basic.CreationTime.QuadPart);
+    return {true, true, created, number};
 }
 
 // French when Windows shows itself in French; the catalogue is a resource of

@@ -108,26 +108,36 @@ else
     echo "skip: console screen buffer (no test tool or no display)"
 fi
 
-# 5. A file dropped on the shortcut of irg2008-paie.exe, on a French Windows:
-# the sheet beside it, never over an existing one, and a box that tells.
+# 5. Files dropped on the shortcut of irg2008-paie.exe, on a French Windows:
+# each sheet beside its file, never over an existing one, none where no
+# column says it is the taxable amount, and a box that tells, Windows' own
+# words included.
 if [[ -n $tools && -n ${DISPLAY:-} ]] && build_test_locale "$locales" fr_FR && build_test_locale "$locales" C; then
-    mkdir -p "$work/Paie 2008"
-    printf 'Matricule;Nom;R\xe9mun\xe9ration imposable\r\n1;B\xe9nali;45\xa0250,75\r\n2;X;12a\r\n' > "$work/Paie 2008/Février.csv"
-    echo "an earlier sheet" > "$work/Paie 2008/Février IRG.csv"
+    paie="$work/Paie 2008"
+    mkdir -p "$paie"
+    printf 'Matricule;Nom;R\xe9mun\xe9ration imposable\r\n1;B\xe9nali;45\xa0250,75\r\n2;X;12a\r\n' > "$paie/Février.csv"
+    echo "an earlier sheet" > "$paie/Février IRG.csv"
+    printf 'Matricule;Nom;Indemnit\xe9 non imposable\r\n1;B\xe9nali;4000\r\n' > "$paie/Primes.csv"
+    printf 'Nom;Salaire\r\nA;18000\r\n' > "$paie/Mars.csv"
     export LOCPATH=$locales
-    (s=0; LANG=fr_FR.UTF-8 LC_ALL= wine "$(dirname "$exe")/irg2008-paie.exe" "Z:${work//\//\\}\\Paie 2008\\Février.csv" || s=$?
+    (s=0; LANG=fr_FR.UTF-8 LC_ALL= wine "$(dirname "$exe")/irg2008-paie.exe" "Z:${paie//\//\\}\\Février.csv" \
+         "Z:${paie//\//\\}\\Primes.csv" "Z:${paie//\//\\}\\Mars.csv" \
+         "Z:${paie//\//\\}\\Absent.csv" || s=$?
      echo $s > "$work/paie.status") &
     dropped=$!
     box=$(LANG=fr_FR.UTF-8 LC_ALL= wine "$tools/box_read.exe" "Calcul I.R.G 2008" 60 | tr -d '\r') || true
     wait $dropped
     unset LOCPATH
-    [[ $(cat "$work/Paie 2008/Février IRG.csv") == "an earlier sheet" ]] && echo "ok: an existing sheet is kept" ||
+    [[ $(cat "$paie/Février IRG.csv") == "an earlier sheet" ]] && echo "ok: an existing sheet is kept" ||
         fail "an existing sheet was overwritten"
-    [[ $(od -An -c "$work/Paie 2008/Février IRG (2).csv" | tr -d ' \n') == 'Matricule;Nom;R351mun351rationimposable;IRG\r\n1;B351nali;45240250,75;7075,225\r\n2;X;12a;\r\n' ]] &&
+    [[ $(od -An -c "$paie/Février IRG (2).csv" | tr -d ' \n') == 'Matricule;Nom;R351mun351rationimposable;IRG\r\n1;B351nali;45240250,75;7075,225\r\n2;X;12a;\r\n' ]] &&
         echo "ok: the sheet beside the dropped file" || fail "the sheet beside the dropped file"
-    [[ $box == *"2 lignes calculées (colonne « Rémunération imposable »)"*"Février IRG (2).csv"*"Lignes non valides : 1"*"Total I.R.G : 7075,225"*"'12a' n'est pas une valeur"* ]] &&
+    [[ ! -e "$paie/Primes IRG.csv" ]] && echo "ok: no sheet without a taxable column" || fail "a sheet of a non-taxable column"
+    [[ $(tr -d '\r' < "$paie/Mars IRG.csv") == $'Nom;Salaire;IRG\nA;18000;600' ]] && echo "ok: every dropped file gets its sheet" ||
+        fail "the third dropped file's sheet"
+    [[ $box == "Février.csv : feuille « Février IRG (2).csv » écrite à côté"$'\n'"Colonne imposable : « Rémunération imposable »"$'\n'"Séparateur décimal : « , »"*$'\n'"Lignes : 2 ; non valides : 1"$'\n'"Total I.R.G : 7075,225"$'\n'*"'12a' n'est pas une valeur"*$'\n\n'"Primes.csv : aucune feuille écrite : aucune colonne ne désigne le montant imposable (colonnes : « Matricule », « Nom », « Indemnité non imposable »)"*$'\n\n'"Mars.csv : feuille « Mars IRG.csv » écrite à côté"$'\n'"Colonne imposable : « Salaire »"*$'\n\n'"Absent.csv : aucune feuille écrite : Fichier introuvable" ]] &&
         echo "ok: the box tells, in French" || fail "the box: $box"
-    [[ $(cat "$work/paie.status") == 1 ]] && echo "ok: dropped file status" || fail "dropped file status $(cat "$work/paie.status")"
+    [[ $(cat "$work/paie.status") == 3 ]] && echo "ok: dropped files' status" || fail "dropped files' status $(cat "$work/paie.status")"
 else
     echo "skip: dropped file (no test tools, display or French locale)"
 fi
@@ -142,5 +152,31 @@ yes 18000 | head -200000 | win C.UTF-8 2> "$work/err" | head -1 > /dev/null
     fail "closed pipe: ${PIPESTATUS[*]} $(cat "$work/err")"
 set -o pipefail
 [[ $(win C.UTF-8 18000 | od -An -c | tr -d ' ') == '600\n' ]] && echo "ok: LF only" || fail "line ending"
+
+# 7. The input as standard output, from a POSIX shell (a handle Wine cannot
+# name) and from cmd: refused before a byte is written; another file is fine.
+wexe="Z:${exe//\//\\}"
+printf 'Nom;Salaire\r\nAli;50000\r\n' > "$work/f.csv"
+cp "$work/f.csv" "$work/f.orig"
+while IFS='|' read -r how run want; do
+    set +e
+    (cd "$work" && eval "$run") 2> "$work/same.err"
+    got=$?
+    set -e
+    if [[ $want == refused ]]; then
+        [[ $got == 2 ]] && cmp -s "$work/f.csv" "$work/f.orig" && grep -q 'is also standard output' "$work/same.err" &&
+            echo "ok: same file refused, $how" || fail "same file, $how: status $got, $(head -c 300 "$work/same.err")"
+    else
+        [[ $got == 0 && $(tr -d '\r' < "$work/other.csv") == $'Nom;Salaire;IRG\nAli;50000;8500' ]] &&
+            echo "ok: another file, $how" || fail "another file, $how: status $got"
+    fi
+    cp "$work/f.orig" "$work/f.csv"
+done <<TABLE
+bash >> f.csv|win C.UTF-8 --csv --column 2 f.csv >> f.csv|refused
+bash < f.csv >> f.csv|win C.UTF-8 --csv --column 2 < f.csv >> f.csv|refused
+cmd >> f.csv|LANG=C.UTF-8 LC_ALL= wine cmd /c "$wexe --csv --column 2 f.csv >> f.csv"|refused
+bash > other.csv|win C.UTF-8 --csv --column 2 f.csv > other.csv|other
+cmd > other.csv|LANG=C.UTF-8 LC_ALL= wine cmd /c "$wexe --csv --column 2 f.csv > other.csv"|other
+TABLE
 
 [[ $failures -eq 0 ]] || { echo "$failures failed" >&2; exit 1; }
