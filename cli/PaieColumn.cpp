@@ -57,17 +57,6 @@ bool Excluded(std::string_view name) {
     return false;
 }
 
-struct TextSource : ByteSource {
-    explicit TextSource(std::string_view bytes) : text(bytes) {}
-    long Read(char* buffer, std::size_t size) override {
-        const std::size_t n = std::min(size, text.size());
-        std::copy_n(text.data(), n, buffer);
-        text.remove_prefix(n);
-        return static_cast<long>(n);
-    }
-    std::string_view text;
-};
-
 } // namespace
 
 std::string FoldName(std::string_view utf8) {

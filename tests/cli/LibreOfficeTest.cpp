@@ -217,21 +217,21 @@ TEST(LibreOffice, PayrollSheetRoundTrip) {
         Convert(dir, std::string("--infilter='Text - txt - csv (StarCalc):") + e.options + ",,1036' --convert-to fods",
                 back, out);
         if (back.size() == 2) {
-            const auto report = Rows(ReadAll(out / "report.fods"));
-            ASSERT_GE(report.size(), 5u);
-            for (const auto& row : report)
+            const auto imported = Rows(ReadAll(out / "imported.fods"));
+            ASSERT_GE(imported.size(), 5u);
+            for (const auto& row : imported)
                 for (const auto& cell : row)
                     EXPECT_EQ(cell.formula, "") << cell.text;
             for (std::size_t r = 1; r <= 4; ++r) {
-                ASSERT_GE(report[r].size(), 4u);
-                EXPECT_EQ(report[r][0].text, "&apos;=2+5.csv");
+                ASSERT_GE(imported[r].size(), 4u);
+                EXPECT_EQ(imported[r][0].text, "&apos;=2+5.csv");
             }
-            EXPECT_EQ(report[1][2].text, "&apos;=1+2");
-            EXPECT_EQ(report[2][2].text, "&apos;-A1");
-            EXPECT_EQ(report[3][2].text, "&apos;@SUM(1)");
-            EXPECT_EQ(report[3][3].text, "&apos;=F2-H2");
-            EXPECT_EQ(report[4][2].type, "float"); // "+5" is a number, and stays one
-            EXPECT_EQ(report[4][3].text, "&apos;=HYPERLINK(&quot;x&quot;)");
+            EXPECT_EQ(imported[1][2].text, "&apos;=1+2");
+            EXPECT_EQ(imported[2][2].text, "&apos;-A1");
+            EXPECT_EQ(imported[3][2].text, "&apos;@SUM(1)");
+            EXPECT_EQ(imported[3][3].text, "&apos;=F2-H2");
+            EXPECT_EQ(imported[4][2].type, "float"); // "+5" is a number, and stays one
+            EXPECT_EQ(imported[4][3].text, "&apos;=HYPERLINK(&quot;x&quot;)");
         }
         const auto rows = Rows(ReadAll(out / "paie-irg.fods"));
         ASSERT_EQ(rows.size(), 1 + std::size(kStaff));
