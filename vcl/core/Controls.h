@@ -22,6 +22,7 @@ namespace vcl::core {
 
 class TObject;
 class TControl;
+class THintSurface;
 class TForm;
 class TFont;
 
@@ -143,6 +144,13 @@ public:
     virtual std::string Text() const = 0;
     // The native handle (a window handle), opaque here.
     virtual void* Handle() const = 0;
+    // The focus moved here by the keyboard (Tab, Shift+Tab, the arrows, the
+    // first activation); forward: as by Tab.
+    virtual void FocusByKeyboard(bool /*forward*/) { SetFocus(); }
+    // The focus given at the window's first activation.
+    virtual void FocusOnActivation() { FocusByKeyboard(true); }
+    // The whole text selected, for a control that takes text.
+    virtual void SelectAll() {}
 };
 
 class TControl : public TComponent {
@@ -259,9 +267,9 @@ private:
 // Hint gives the text. Empty when none.
 std::string FindHintText(const TControl* control);
 
-// The hint's timing and place, on every platform: it shows once the pointer
-// has rested this long (ms), stays this long, and sits this far below the
-// pointer, under its arrow.
+// The hint's timing and place, on every platform (THints): it shows once
+// the pointer has rested this long (ms), stays this long, and sits this far
+// below the pointer, under its arrow.
 constexpr int kHintPause = 500;
 constexpr int kHintHidePause = 2500;
 constexpr int kCursorHeight = 20;
@@ -304,6 +312,8 @@ public:
     // Whether the user asked the system for high contrast; the form's plain
     // colours then give way (ContrastText, ContrastBackground).
     virtual bool HighContrast() { return false; }
+    // The window and timers of the hint (vcl/core/Hints.h); null: no hints.
+    virtual THintSurface* HintSurface() { return nullptr; }
 };
 TBackend& Backend();
 

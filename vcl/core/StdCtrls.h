@@ -7,6 +7,7 @@
 #include <string>
 
 #include "vcl/core/Controls.h"
+#include "vcl/core/Keys.h"
 
 namespace vcl::core {
 
@@ -91,6 +92,14 @@ public:
     static const char* const TooLongMessage;
     // Reports the refusal as the error of an event (the field stays as it was).
     void ReportTooLong();
+    // Whether `inserted` characters fit in place of `selected` of the
+    // `length` the field holds (a paste, a drop); if not, the refusal is
+    // reported and the insert must not happen.
+    bool InsertFits(std::size_t length, std::size_t selected, std::size_t inserted);
+    // The focus arrived (`windowActive`: in an active window): whether the
+    // whole text is selected. By the keyboard, or at the window's first
+    // activation, so that typing replaces it; a click only places the caret.
+    bool SelectsOnFocus(TFocusCause cause, bool windowActive);
 
 protected:
     void FontChanged() override { AdjustHeight(); }
@@ -106,6 +115,7 @@ private:
     TBiDiMode biDiMode_ = bdLeftToRight;
     bool parentBiDiMode_ = true;
     bool loaded_ = false;
+    bool activatedBefore_ = false;
 };
 
 class TPanel : public TControl {

@@ -8,7 +8,7 @@
 #include "vcl/qt/Application.h"
 #include "vcl/qt/ApplicationPrivate.h"
 #include "vcl/qt/Controls.h"
-#include "vcl/qt/Hints.h"
+#include "vcl/core/Hints.h"
 #include "vcl/qt/LocaleWatcher.h"
 
 #include <QApplication>
@@ -131,7 +131,8 @@ void TApplication::Exit() {
 
 void TApplication::SetShowHint(bool on) {
     showHint_ = on;
-    qt::SetHintsEnabled(on);
+    if (THints* hints = Hints())
+        hints->SetEnabled(on);
 }
 
 } // namespace vcl::core

@@ -21,6 +21,7 @@
 #include "vcl/qt/Buttons.h"
 #include "vcl/qt/ExtCtrls.h"
 #include "vcl/qt/Forms.h"
+#include "vcl/qt/Hints.h"
 #include "vcl/qt/Platform.h"
 #include "vcl/qt/StdCtrls.h"
 
@@ -197,6 +198,7 @@ public:
         return rect;
     }
     bool HighContrast() override { return qt::HighContrast(); }
+    core::THintSurface* HintSurface() override { return qt::HintSurface(); }
     bool SetClipboardText(const std::string& text) override {
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (clipboard == nullptr)

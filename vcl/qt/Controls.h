@@ -48,6 +48,10 @@ public:
     void EnabledChanged() override { self_->setEnabled(control_.Enabled()); }
     bool Focused() const override { return self_->hasFocus(); }
     void SetFocus() override { self_->setFocus(Qt::OtherFocusReason); }
+    void FocusByKeyboard(bool forward) override {
+        self_->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    }
+    void FocusOnActivation() override { self_->setFocus(Qt::ActiveWindowFocusReason); }
     std::string Text() const override { return {}; }
     void* Handle() const override { return self_; }
 
