@@ -361,6 +361,17 @@ TEST_F(CoreTest, AnErrorOfAHandlerGoesToTheErrorBoxWithItsFullStop) {
     EXPECT_EQ(nulltest::Boxes()[1], std::string(TEdit::TooLongMessage) + ".");
 }
 
+TEST_F(CoreTest, TheErrorBoxBreaksLongRunsWithThePlatformsMark) {
+    nulltest::shownBoxes.clear();
+    // A grouped amount: its no-break spaces hold the run together.
+    const std::string amount = "1\xC2\xA0" + std::string(39, '0') + "\xC2\xA0" "000";
+    Application->ReportError(rtl::Exception("'" + amount + "' n'est pas un montant"));
+    ASSERT_EQ(nulltest::shownBoxes.size(), 1u);
+    EXPECT_EQ(nulltest::shownBoxes[0],
+              "'1\xC2\xA0" + std::string(37, '0') + "|00\xC2\xA0" "000' n'est pas un montant.");
+    EXPECT_EQ(nulltest::Boxes().back(), "'" + amount + "' n'est pas un montant.");
+}
+
 TEST(ApplicationTexts, TitleFromTheExecutablesName) {
     auto lower = [](std::string_view s) {
         std::string out(s);
@@ -429,6 +440,7 @@ TEST(ApplicationTexts, LongRunsGetABreakAfterEveryFourCharacters) {
         {"1234\n5678\t9999", "1234\n5678\t9999"}, // as do line ends and tabs
         {"\xC3\xA0\xC3\xA0\xC3\xA0\xC3\xA0\xC3\xA0", "\xC3\xA0\xC3\xA0\xC3\xA0\xC3\xA0|\xC3\xA0"}, // characters, not bytes
         {"'12345' n'est", "'123|45' n'es|t"},
+        {"12\xC2\xA0" "345", "12\xC2\xA0" "3|45"}, // a no-break space is no break opportunity
         {"", ""},
     };
     for (const Row& r : rows) {

@@ -1,13 +1,16 @@
 // A backend with no windows at all, for the neutral core's tests: peers
 // that record what they are told, text measured as 7 pixels a character and
 // the font's height plus 3, stored definitions from a table the tests fill,
-// and an application whose error box records its text.
+// a platform whose boxes record their texts, and a hint whose timers run on
+// a clock the tests move.
 #include "tests/vcl_core/NullBackend.h"
 
 #include <cstdlib>
 #include <map>
 
 #include "rtl/Exception.h"
+#include "vcl/core/Hints.h"
+#include "vcl/core/Platform.h"
 
 namespace vcl::core {
 
@@ -24,12 +27,59 @@ public:
     void EnabledChanged() override {}
     bool Focused() const override { return nulltest::focused == &control_; }
     void SetFocus() override { nulltest::focused = &control_; }
+    void FocusByKeyboard(bool) override {
+        nulltest::focused = &control_;
+        nulltest::Log().push_back("keyboard focus " + control_.Name());
+    }
+    void FocusOnActivation() override {
+        nulltest::focused = &control_;
+        nulltest::Log().push_back("activation focus " + control_.Name());
+    }
+    void SelectAll() override { nulltest::Log().push_back("select all " + control_.Name()); }
     std::string Text() const override { return nulltest::typed.count(&control_) ? nulltest::typed[&control_] : ""; }
     void* Handle() const override { return &control_; }
 
 private:
     TControl& control_;
 };
+
+class TNullHints final : public THintSurface {
+public:
+    void ShowHintWindow(const TControl&, const std::string& text, TPoint at) override {
+        nulltest::hint = {true, text, at};
+    }
+    void HideHintWindow() override { nulltest::hint.shown = false; }
+    void StartTimer(THintTimer timer, int milliseconds) override {
+        due_[static_cast<int>(timer)] = nulltest::now + milliseconds;
+    }
+    void StopTimer(THintTimer timer) override { due_[static_cast<int>(timer)] = -1; }
+    bool FormActive(const TControl&) override { return nulltest::formActive; }
+
+    // Every timer due by `until`, in the order they fall due.
+    void RunUntil(long until) {
+        for (;;) {
+            int next = -1;
+            for (int t = 0; t < 2; ++t)
+                if (due_[t] >= 0 && due_[t] <= until && (next < 0 || due_[t] < due_[next]))
+                    next = t;
+            if (next < 0)
+                break;
+            nulltest::now = due_[next];
+            due_[next] = -1;
+            if (THints* hints = Hints())
+                hints->TimerElapsed(static_cast<THintTimer>(next));
+        }
+        nulltest::now = until;
+    }
+
+private:
+    long due_[2] = {-1, -1};
+};
+
+TNullHints& NullHints() {
+    static TNullHints hints;
+    return hints;
+}
 
 class TNullBackend final : public TBackend {
 public:
@@ -44,38 +94,57 @@ public:
     }
     int LineHeight(const TFont& font) override { return TextExtent(font, "0").height; }
     bool SysLocaleRightToLeft() override { return nulltest::rightToLeft; }
+    bool SetClipboardText(const std::string& text) override {
+        nulltest::clipboard = text;
+        return true;
+    }
+    THintSurface* HintSurface() override { return &NullHints(); }
+    std::string FormResource(std::string_view className) override {
+        const auto it = nulltest::Definitions().find(std::string(className));
+        if (it == nulltest::Definitions().end())
+            throw rtl::EResNotFound("Ressource " + std::string(className) + " non trouvée");
+        return it->second;
+    }
 };
 
+// The application's platform, without a platform.
+class TNullPlatform final : public TPlatform {
+public:
+    int LauncherShowCommand() override { return kShowDefault; }
+    std::string ExePath() override { return "/usr/bin/irg2008"; }
+    std::string Lower(std::string_view text) override {
+        std::string lower(text);
+        for (char& c : lower)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return lower;
+    }
+    void StartToolkit(int&, char**, const std::string&) override {}
+    void CreateOwnerWindow(const std::string&) override {}
+    void ShowMainWindow(TForm&, TShowCommand) override {}
+    void RunLoop() override {}
+    void PostQuit() override {}
+    void PostWakeUp() override {}
+    std::string_view BoxBreakMark() override { return "|"; }
+    void ShowErrorBox(const std::string&, const std::string& shown, const std::string& plain) override {
+        nulltest::Boxes().push_back(plain);
+        nulltest::shownBoxes.push_back(shown);
+    }
+    void ShowFatalBox(const std::string&, const std::string&, const std::string&) override { std::abort(); }
+    TModule ModuleAt(const void*) override { return {}; }
+    void HideWindows(TForm*) override {}
+    void DestroyOwnerWindow() override {}
+};
+
+const struct TRegistration {
+    TRegistration() {
+        static TNullBackend backend;
+        static TNullPlatform platform;
+        RegisterWidgetSet(backend, platform);
+    }
+} registration;
+
 } // namespace
-
-TBackend& Backend() {
-    static TNullBackend backend;
-    return backend;
-}
-
-std::string FindFormResource(std::string_view className) {
-    const auto it = nulltest::Definitions().find(std::string(className));
-    if (it == nulltest::Definitions().end())
-        throw rtl::EResNotFound("Ressource " + std::string(className) + " non trouvée");
-    return it->second;
-}
-
-// The application's platform half, without a platform.
-TApplication::TApplication() : TComponent(nullptr) {}
-TApplication::~TApplication() = default;
-void TApplication::StartUp(int&, char**) {
-    if (Application == nullptr)
-        Application = new TApplication();
-    Application->title_ = "Irg2008";
-}
-void TApplication::Run() {}
-void TApplication::Terminate() { terminated_ = true; }
-void TApplication::SetShowHint(bool on) { showHint_ = on; }
-void TApplication::ShowErrorBox(const std::string& text) { nulltest::Boxes().push_back(text); }
-void TApplication::WakeUp() {}
-void TApplication::ExitRoutine() {}
-void TApplication::Exit() { std::exit(0); }
-void TApplication::FatalHandler() { std::abort(); }
 
 } // namespace vcl::core
 
@@ -96,5 +165,11 @@ std::map<std::string, std::string>& Definitions() {
 vcl::core::TControl* focused = nullptr;
 std::map<const vcl::core::TControl*, std::string> typed;
 bool rightToLeft = false;
+std::string clipboard;
+std::vector<std::string> shownBoxes;
+THintShown hint;
+long now = 0;
+bool formActive = true;
+void AdvanceClock(long ms) { vcl::core::NullHints().RunUntil(now + ms); }
 
 } // namespace nulltest

@@ -284,7 +284,7 @@ TColor ContrastBackground(TColor background, bool highContrast);
 TColor ContrastText(TColor text, TColor background, bool highContrast);
 
 // What a platform gives the component model. One backend is linked into a
-// program; it defines Backend().
+// program; it registers itself (RegisterWidgetSet).
 class TBackend {
 public:
     virtual ~TBackend() = default;
@@ -314,7 +314,11 @@ public:
     virtual bool HighContrast() { return false; }
     // The window and timers of the hint (vcl/core/Hints.h); null: no hints.
     virtual THintSurface* HintSurface() { return nullptr; }
+    // The stored definition of a form class (its text form), from the
+    // program's resources; EResNotFound when there is none.
+    virtual std::string FormResource(std::string_view className);
 };
+// The backend the program was linked with (vcl/core/Platform.h).
 TBackend& Backend();
 
 // The screen's pixels per inch; a test may set another (0: the screen's).

@@ -199,6 +199,7 @@ public:
     }
     bool HighContrast() override { return qt::HighContrast(); }
     core::THintSurface* HintSurface() override { return qt::HintSurface(); }
+    std::string FormResource(std::string_view className) override { return qt::FormResource(className); }
     bool SetClipboardText(const std::string& text) override {
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (clipboard == nullptr)
@@ -218,13 +219,9 @@ public:
 
 } // namespace
 
-} // namespace vcl::qt
-
-namespace vcl::core {
-
-TBackend& Backend() {
-    static qt::TQtBackend backend;
+core::TBackend& QtBackend() {
+    static TQtBackend backend;
     return backend;
 }
 
-} // namespace vcl::core
+} // namespace vcl::qt

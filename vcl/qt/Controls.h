@@ -83,6 +83,11 @@ void InitControls();
 // The desktop's palette is a high-contrast scheme (IsHighContrastPalette).
 bool HighContrast();
 
+// The stored definition of a form class: a Qt resource.
+std::string FormResource(std::string_view className);
+// The component model's backend on Qt.
+core::TBackend& QtBackend();
+
 // The flags every label's line is laid out and measured with.
 constexpr int kLabelTextFlags =
     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs | Qt::TextShowMnemonic;

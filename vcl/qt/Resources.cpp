@@ -5,11 +5,11 @@
 #include <string>
 
 #include "rtl/Exception.h"
-#include "vcl/core/FormReader.h"
+#include "vcl/qt/Controls.h"
 
-namespace vcl::core {
+namespace vcl::qt {
 
-std::string FindFormResource(std::string_view className) {
+std::string FormResource(std::string_view className) {
     const QString name = QString::fromUtf8(className.data(), static_cast<qsizetype>(className.size()));
     QFile file(QStringLiteral(":/vcl/forms/") + name.toUpper());
     if (!file.open(QIODevice::ReadOnly))
@@ -17,4 +17,4 @@ std::string FindFormResource(std::string_view className) {
     return file.readAll().toStdString();
 }
 
-} // namespace vcl::core
+} // namespace vcl::qt

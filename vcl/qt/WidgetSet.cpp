@@ -1,0 +1,18 @@
+// The Qt backend joins the framework: registered by a static object before
+// the program's entry. The anchor is what keeps this file in every program
+// linked with the backend (the build asks the linker to need it).
+#include "vcl/qt/ApplicationPrivate.h"
+#include "vcl/qt/Controls.h"
+
+extern "C" {
+extern const char irg_vcl_widgetset;
+const char irg_vcl_widgetset = 'Q';
+}
+
+namespace vcl::qt {
+namespace {
+const struct TRegistration {
+    TRegistration() { core::RegisterWidgetSet(QtBackend(), app_detail::QtPlatform()); }
+} registration;
+} // namespace
+} // namespace vcl::qt
