@@ -16,11 +16,12 @@
 
 namespace vcl::win32 {
 
+// Text.cpp: UTF-8 and the system's UTF-16.
 std::wstring Wide(std::string_view utf8);
 std::string Utf8(std::wstring_view wide);
 
-// The system colour or plain colour as a COLORREF, and a solid brush of it
-// (kept for the whole run).
+// Graphics.cpp: the system colour or plain colour as a COLORREF, and a
+// solid brush of it (kept for the whole run).
 COLORREF ColorRef(core::TColor color);
 HBRUSH Brush(core::TColor color);
 // Whether the system shows high contrast (read once, again after a change of
@@ -31,34 +32,79 @@ bool HighContrast();
 void SystemColoursChanged(HWND form);
 // The GDI font for a font (kept for the whole run, one per distinct font).
 HFONT FontHandle(const core::TFont& font);
+// `width` rings of a 3D frame inside `r`, which shrinks by them.
+void Frame3D(HDC dc, RECT& r, COLORREF topLeft, COLORREF bottomRight, int width);
+// Measures of text on the screen (TBackend's).
+int ScreenLogPixels();
+core::TSize MeasureText(const core::TFont& font, std::string_view text);
+int FontLineHeight(const core::TFont& font);
 
-// The control whose window (or window inside it) is `hwnd`, or null.
+// Controls.cpp: the control whose window (or window inside it) is `hwnd`,
+// or null; a control's window.
 core::TControl* ControlOf(HWND hwnd);
 HWND HandleOf(const core::TControl* control);
+// Focus moved by the keyboard (Tab, arrows, first activation): a field
+// arriving this way has its whole text selected, so that typing replaces it.
+void FocusByKeyboard(core::TControl* control);
+// The window classes of the form, the bands and the hint, once.
+void RegisterWindowClasses();
+extern const wchar_t* const kFormClass;
+extern const wchar_t* const kPanelClass;
+extern const wchar_t* const kHintClass;
 
-// The application's own window: owner of the main window, and of the error
-// box when the main window is not shown.
-HWND OwnerWindow();
-HWND CreateOwnerWindow(const std::string& title);
+// Forms.cpp: the first form's window, the main window (null before it).
+HWND MainFormWindow();
+// The moment of the main window's first WM_PAINT written to the file named
+// by IRG2008_PAINT_LOG (milliseconds since the process started), for bench/.
+void LogFirstPaint();
 
-// Offered every message before it is dispatched; true when it was consumed.
-bool PreTranslate(MSG& msg);
-// The loop's idle work: the hint follows the pointer leaving the window.
+// Hints.cpp: the hint, following the pointer's moves and interrupted by
+// input (each message before it is dispatched); the loop's idle work (the
+// hint follows the pointer leaving the window).
+void HintMessage(const MSG& msg);
 void Idle();
 void SetHintsEnabled(bool on);
 void CancelHint();
+// A control going away: the hint forgets it.
+void HintControlGone(const core::TControl& control);
+LRESULT CALLBACK HintProc(HWND, UINT, WPARAM, LPARAM);
 
-// The window classes of the form, the bands and the hint, once.
-void RegisterWindowClasses();
+// Keys.cpp: offered every message before it is dispatched; true when it was
+// consumed (the hint, then the form's keys).
+bool PreTranslate(MSG& msg);
 
+// Accessibility.cpp: whether setting a window's text raises
+// EVENT_OBJECT_NAMECHANGE by itself (found once).
+bool SystemRaisesNameChange();
+
+// TaskbarOwner.cpp: the application's own window: owner of the main window,
+// and of the error box when the main window is not shown.
+HWND OwnerWindow();
+HWND CreateOwnerWindow(const std::string& title);
+void DestroyOwnerWindow();
 // Set by the owner window when the logon ends.
 extern bool endSession;
 // The message the owner window is sent to deliver queued errors.
 constexpr UINT WM_APP_WAKE = WM_APP + 1;
 
-// The process start as a FILETIME count, and the moment of the main
-// window's first WM_PAINT written to the file named by IRG2008_PAINT_LOG
-// (milliseconds since the process started), for bench/.
-void LogFirstPaint();
+// StartUp.cpp: the show command of the start-up information.
+int StartupShowCommand();
+// Application.cpp: the exit code Exit ends the process with.
+void SetExitCode(int code);
+
+// ErrorBox.cpp: a box text broken into lines the message box can show.
+std::string BoxLines(const std::string& text);
+
+// A window procedure's body under the guard: an error ends the handling of
+// that one message and goes to the error box.
+LRESULT HandleGuardedError(LRESULT failed) noexcept;
+template <class F>
+LRESULT Guarded(F&& body, LRESULT failed = 0) noexcept {
+    try {
+        return body();
+    } catch (...) {
+        return HandleGuardedError(failed);
+    }
+}
 
 } // namespace vcl::win32
