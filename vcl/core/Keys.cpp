@@ -22,12 +22,10 @@ TKeyAnswer TForm::KeyDown(const TKeyStroke& k, TControl* focused) {
         return done;
     case TKey::Enter:
         // Enter clicks the focused button (without a modifier); it does
-        // nothing anywhere else.
-        if (!onButton)
-            return pass;
-        if (plain)
+        // nothing anywhere else (the form has no default button).
+        if (onButton && plain)
             focused->Click();
-        return done;
+        return focused != nullptr ? done : pass;
     case TKey::Escape:
         return done; // the form has no Cancel button
     case TKey::Left:

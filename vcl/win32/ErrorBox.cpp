@@ -9,12 +9,6 @@
 
 namespace vcl::win32 {
 
-// The message box breaks lines only at blanks and line ends: a long run of
-// digits would make it wider than the screen. A line end after every 40
-// characters of a run keeps it readable (a zero-width space, as on Linux,
-// shows as a box where the message font has no glyph for it, as under Wine).
-std::string BoxLines(const std::string& text) { return core::TApplication::BreakLongRuns(text, 40, "\n"); }
-
 namespace {
 
 struct TDisabled {
@@ -34,13 +28,7 @@ BOOL CALLBACK DisableWindow(HWND hwnd, LPARAM lp) {
 
 } // namespace
 
-} // namespace vcl::win32
-
-namespace vcl::core {
-
-using namespace vcl::win32;
-
-void TApplication::ShowErrorBox(const std::string& text) {
+void TWinPlatform::ShowErrorBox(const std::string& title, const std::string& shown, const std::string&) {
     ReleaseCapture();
     const HWND previous = GetActiveWindow();
     // Modal to the whole program: every visible, enabled window of it is
@@ -50,9 +38,9 @@ void TApplication::ShowErrorBox(const std::string& text) {
     // Owned by the main window while it is shown, so that the box comes up
     // on the main window's monitor and in front of it; the owner window, at
     // the middle of the first screen, only when no window of ours is shown.
-    const HWND form = HandleOf(mainForm_);
+    const HWND form = HandleOf(core::Application != nullptr ? core::Application->MainForm() : nullptr);
     const HWND boxOwner = form != nullptr && IsWindowVisible(form) ? form : OwnerWindow();
-    MessageBoxW(boxOwner, Wide(BoxLines(text)).c_str(), Wide(title_).c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(boxOwner, Wide(shown).c_str(), Wide(title).c_str(), MB_OK | MB_ICONERROR);
     for (HWND hwnd : disabled.windows)
         EnableWindow(hwnd, TRUE);
     // The window that was active before the box is active again.
@@ -62,4 +50,4 @@ void TApplication::ShowErrorBox(const std::string& text) {
     }
 }
 
-} // namespace vcl::core
+} // namespace vcl::win32

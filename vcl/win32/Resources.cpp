@@ -3,12 +3,11 @@
 #include "vcl/win32/Win32.h"
 
 #include "rtl/Exception.h"
-#include "vcl/core/FormReader.h"
 
-namespace vcl::core {
+namespace vcl::win32 {
 
-std::string FindFormResource(std::string_view className) {
-    std::wstring name = win32::Wide(className);
+std::string FormResource(std::string_view className) {
+    std::wstring name = Wide(className);
     for (wchar_t& c : name)
         if (c >= L'a' && c <= L'z')
             c = static_cast<wchar_t>(c - L'a' + L'A');
@@ -21,4 +20,4 @@ std::string FindFormResource(std::string_view className) {
     return std::string(static_cast<const char*>(data), SizeofResource(module, found));
 }
 
-} // namespace vcl::core
+} // namespace vcl::win32

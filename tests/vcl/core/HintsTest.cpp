@@ -2,7 +2,7 @@
 // the pause, the time it stays, "next at once", interruption, leaving.
 #include <gtest/gtest.h>
 
-#include "tests/vcl_core/NullBackend.h"
+#include "tests/vcl/core/NullBackend.h"
 #include "vcl/core/Application.h"
 #include "vcl/core/FormReader.h"
 #include "vcl/core/Forms.h"

@@ -5,7 +5,7 @@
 
 #include <cctype>
 
-#include "tests/vcl_core/NullBackend.h"
+#include "tests/vcl/core/NullBackend.h"
 #include "vcl/core/Application.h"
 #include "vcl/core/FormReader.h"
 #include "vcl/core/Forms.h"
@@ -100,7 +100,7 @@ const TKeyRow kKeyTable[] = {
     {"Ctrl+Tab is not the form's", "Edit1", Key(TKey::Tab, "C"), kPass, "", ""},
     {"Enter clicks the focused button", "Stop", Key(TKey::Enter), kDone, "", "Stop"},
     {"Enter with Shift clicks nothing", "Go", Key(TKey::Enter, "S"), kDone, "", ""},
-    {"Enter in the field is the field's", "Edit1", Key(TKey::Enter), kPass, "", ""},
+    {"Enter in the field does nothing", "Edit1", Key(TKey::Enter), kDone, "", ""},
     {"Esc does nothing", "Go", Key(TKey::Escape), kDone, "", ""},
     {"Right on a button: the next of its band", "Go", Key(TKey::Right), kDone, "Stop", ""},
     {"Down wraps within the band", "Stop", Key(TKey::Down), kDone, "Edit1", ""},

@@ -3,7 +3,7 @@
 // the font's height plus 3, stored definitions from a table the tests fill,
 // a platform whose boxes record their texts, and a hint whose timers run on
 // a clock the tests move.
-#include "tests/vcl_core/NullBackend.h"
+#include "tests/vcl/core/NullBackend.h"
 
 #include <cstdlib>
 #include <map>

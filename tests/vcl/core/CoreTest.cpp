@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "rtl/Exception.h"
-#include "tests/vcl_core/NullBackend.h"
+#include "tests/vcl/core/NullBackend.h"
 #include "vcl/core/Application.h"
 #include "vcl/core/FormReader.h"
 #include "vcl/core/Forms.h"
