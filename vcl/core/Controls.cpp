@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include "rtl/Exception.h"
 #include "vcl/core/Forms.h"
 #include "vcl/core/Hints.h"
 
@@ -282,10 +281,6 @@ std::string FindHintText(const TControl* control) {
         if (!c->Hint().empty())
             return c->Hint();
     return {};
-}
-
-std::string TBackend::FormResource(std::string_view className) {
-    throw rtl::EResNotFound("Ressource " + std::string(className) + " non trouvée");
 }
 
 int ScreenPixelsPerInch() { return screenPpiOverride > 0 ? screenPpiOverride : Backend().ScreenPixelsPerInch(); }

@@ -6,8 +6,9 @@
 // tab cycle, scaling). State lives here; the platform's window for a control
 // is its peer (TControlPeer), made by the backend (TBackend) once the form is
 // loaded, and every later change is pushed to it. No toolkit and no system
-// type: a backend is a folder of its own (vcl/win32/) that implements the
-// two interfaces at the end of this file.
+// type: a backend is a folder of its own (vcl/qt/, vcl/win32/) that
+// implements the two interfaces at the end of this file, the application's
+// platform (vcl/core/Platform.h) and the hint's surface (vcl/core/Hints.h).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -315,8 +316,9 @@ public:
     // The window and timers of the hint (vcl/core/Hints.h); null: no hints.
     virtual THintSurface* HintSurface() { return nullptr; }
     // The stored definition of a form class (its text form), from the
-    // program's resources; EResNotFound when there is none.
-    virtual std::string FormResource(std::string_view className);
+    // program's resources, by its name (the class's in upper case); none
+    // when the program holds no such resource.
+    virtual std::optional<std::string> FormResource(std::string_view /*name*/) { return std::nullopt; }
 };
 // The backend the program was linked with (vcl/core/Platform.h).
 TBackend& Backend();

@@ -78,6 +78,10 @@ public:
 
 // Called by the backend's static registration object; the last one wins.
 void RegisterWidgetSet(TBackend& backend, TPlatform& platform);
+// That object: `const TWidgetSetRegistration registration(backend, platform);`
+struct TWidgetSetRegistration {
+    TWidgetSetRegistration(TBackend& backend, TPlatform& platform) { RegisterWidgetSet(backend, platform); }
+};
 TPlatform& Platform();
 
 } // namespace vcl::core

@@ -61,6 +61,7 @@ const TPropertyInfo* TLabel::FindProperty(std::string_view name) const {
         {"AutoSize", BooleanProperty(&TLabel::SetAutoSize)},
         {"Transparent", BooleanProperty(&TLabel::SetTransparent)},
         {"FocusControl", ReferenceProperty(&TLabel::SetFocusControl)},
+        {"Copyable", BooleanProperty(&TLabel::SetCopyable)},
     };
     if (const TPropertyInfo* p = Lookup(table, name))
         return p;
@@ -195,10 +196,7 @@ char32_t TBitBtn::Accelerator() const {
             ++i;
             continue;
         }
-        char32_t c = static_cast<unsigned char>(caption_[i + 1]);
-        if (c >= 'a' && c <= 'z')
-            c -= 'a' - 'A';
-        return c;
+        return UpperCaseAscii(static_cast<unsigned char>(caption_[i + 1]));
     }
     return 0;
 }

@@ -26,6 +26,8 @@ public:
     void SetFocusControl(TControl* control) { focusControl_ = control; }
     // The text can be copied as shown: a menu on the label (kCopyCaption),
     // and the form's copy key (TForm::CopyableLabel) wherever the focus is.
+    // Stored in the form definition (Copyable = True): a clerk pastes a
+    // result into the payroll rather than retyping it.
     bool Copyable() const { return copyable_; }
     void SetCopyable(bool on) { copyable_ = on; }
     // Puts the caption on the system's clipboard.

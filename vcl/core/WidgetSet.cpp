@@ -1,7 +1,9 @@
 // The backend the program was linked with, as it registered itself.
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
+#include "rtl/Exception.h"
 #include "vcl/core/Controls.h"
 #include "vcl/core/FormReader.h"
 #include "vcl/core/Platform.h"
@@ -35,6 +37,12 @@ TPlatform& Platform() {
     return *platform;
 }
 
-std::string FindFormResource(std::string_view className) { return Backend().FormResource(className); }
+// Stored under the class's name in upper case.
+std::string FindFormResource(std::string_view className) {
+    std::optional<std::string> definition = Backend().FormResource(UpperCaseAscii(className));
+    if (!definition)
+        throw rtl::EResNotFound("Ressource " + std::string(className) + " non trouvée");
+    return std::move(*definition);
+}
 
 } // namespace vcl::core

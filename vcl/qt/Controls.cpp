@@ -199,7 +199,7 @@ public:
     }
     bool HighContrast() override { return qt::HighContrast(); }
     core::THintSurface* HintSurface() override { return qt::HintSurface(); }
-    std::string FormResource(std::string_view className) override { return qt::FormResource(className); }
+    std::optional<std::string> FormResource(std::string_view name) override { return qt::FormResource(name); }
     bool SetClipboardText(const std::string& text) override {
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (clipboard == nullptr)

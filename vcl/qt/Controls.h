@@ -84,7 +84,7 @@ void InitControls();
 bool HighContrast();
 
 // The stored definition of a form class: a Qt resource.
-std::string FormResource(std::string_view className);
+std::optional<std::string> FormResource(std::string_view name);
 // The component model's backend on Qt.
 core::TBackend& QtBackend();
 

@@ -11,8 +11,6 @@ const char irg_vcl_widgetset = 'Q';
 
 namespace vcl::qt {
 namespace {
-const struct TRegistration {
-    TRegistration() { core::RegisterWidgetSet(QtBackend(), app_detail::QtPlatform()); }
-} registration;
+const core::TWidgetSetRegistration registration(QtBackend(), app_detail::QtPlatform());
 } // namespace
 } // namespace vcl::qt

@@ -203,7 +203,7 @@ class TWin32Backend final : public TBackend {
 public:
     bool HighContrast() override { return win32::HighContrast(); }
     THintSurface* HintSurface() override { return win32::HintSurface(); }
-    std::string FormResource(std::string_view className) override { return win32::FormResource(className); }
+    std::optional<std::string> FormResource(std::string_view name) override { return win32::FormResource(name); }
 
     std::unique_ptr<TControlPeer> CreatePeer(TControl& control) override {
         std::unique_ptr<TWinControl> peer;

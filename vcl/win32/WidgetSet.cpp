@@ -10,8 +10,6 @@ const char irg_vcl_widgetset = 'W';
 
 namespace vcl::win32 {
 namespace {
-const struct TRegistration {
-    TRegistration() { core::RegisterWidgetSet(WinBackend(), WinPlatform()); }
-} registration;
+const core::TWidgetSetRegistration registration(WinBackend(), WinPlatform());
 } // namespace
 } // namespace vcl::win32

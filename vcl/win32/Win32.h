@@ -111,7 +111,7 @@ public:
 TWinPlatform& WinPlatform();
 core::TBackend& WinBackend();
 // Resources.cpp: the stored definition of a form class (RCDATA).
-std::string FormResource(std::string_view className);
+std::optional<std::string> FormResource(std::string_view name);
 
 // A window procedure's body under the guard: an error ends the handling of
 // that one message and goes to the error box.

@@ -60,6 +60,7 @@ const char* const kDefinition = "object Form1: TKeysForm\n"
                                 "    end\n"
                                 "    object Result: TLabel\n"
                                 "      Caption = '600'\n"
+                                "      Copyable = True\n"
                                 "    end\n"
                                 "  end\n"
                                 "end\n";
@@ -137,7 +138,6 @@ TEST_P(KeysTest, TheFormsAnswer) {
     const TKeyRow& row = GetParam();
     TKeysForm form(nullptr);
     InitInheritedComponent(&form);
-    dynamic_cast<TLabel*>(form.FindComponent("Result"))->SetCopyable(true);
     form.CreateHandle();
     auto* focused = dynamic_cast<TControl*>(form.FindComponent(row.focused));
     nulltest::focused = focused;

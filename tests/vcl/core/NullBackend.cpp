@@ -99,11 +99,11 @@ public:
         return true;
     }
     THintSurface* HintSurface() override { return &NullHints(); }
-    std::string FormResource(std::string_view className) override {
-        const auto it = nulltest::Definitions().find(std::string(className));
-        if (it == nulltest::Definitions().end())
-            throw rtl::EResNotFound("Ressource " + std::string(className) + " non trouvée");
-        return it->second;
+    std::optional<std::string> FormResource(std::string_view name) override {
+        for (const auto& [className, text] : nulltest::Definitions())
+            if (UpperCaseAscii(className) == name)
+                return text;
+        return std::nullopt;
     }
 };
 
@@ -136,13 +136,9 @@ public:
     void DestroyOwnerWindow() override {}
 };
 
-const struct TRegistration {
-    TRegistration() {
-        static TNullBackend backend;
-        static TNullPlatform platform;
-        RegisterWidgetSet(backend, platform);
-    }
-} registration;
+TNullBackend backend;
+TNullPlatform platform;
+const TWidgetSetRegistration registration(backend, platform);
 
 } // namespace
 
