@@ -156,6 +156,34 @@ int TPanel::Inset() const {
     return (bevelOuter_ != bvNone ? bevelWidth_ : 0) + borderWidth_ + (bevelInner_ != bvNone ? bevelWidth_ : 0);
 }
 
+std::vector<TPanel::TFill> TPanel::Fills(int width, int height) const {
+    std::vector<TFill> fills;
+    TRect r{0, 0, width, height};
+    const TColor face = PaintedBrushColor();
+    auto rings = [&](TColor topLeft, TColor bottomRight, int count) {
+        for (int i = 0; i < count && r.right > r.left && r.bottom > r.top; ++i) {
+            fills.push_back({{r.left, r.top, r.left + 1, r.bottom}, topLeft});
+            fills.push_back({{r.left, r.top, r.right - 1, r.top + 1}, topLeft});
+            fills.push_back({{r.right - 1, r.top, r.right, r.bottom}, bottomRight});
+            fills.push_back({{r.left, r.bottom - 1, r.right, r.bottom}, bottomRight});
+            r = {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+        }
+    };
+    auto bevel = [&](TBevelCut cut) {
+        if (cut == bvLowered)
+            rings(clBtnShadow, clBtnHighlight, bevelWidth_);
+        else if (cut == bvRaised)
+            rings(clBtnHighlight, clBtnShadow, bevelWidth_);
+        else if (cut == bvSpace)
+            rings(face, face, bevelWidth_);
+    };
+    bevel(bevelOuter_);
+    rings(face, face, borderWidth_);
+    bevel(bevelInner_);
+    fills.push_back({r, face});
+    return fills;
+}
+
 const TPropertyInfo* TPanel::FindProperty(std::string_view name) const {
     static const TTable table = {
         {"Caption", StringProperty(&TPanel::SetCaption)},

@@ -5,6 +5,7 @@
 // TBitBtn: a push button with a caption (no picture) that runs OnClick.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "vcl/core/Controls.h"
 #include "vcl/core/Keys.h"
@@ -137,6 +138,16 @@ public:
     void SetBorderWidth(int width) { borderWidth_ = width; }
     // The width of the frame drawn inward from each edge: bevels and border.
     int Inset() const;
+    // The band painted into a client area of width x height: its frame
+    // (the outer bevel, the border, the inner bevel; each ring's top and
+    // left in one colour, its bottom and right, corners included, in the
+    // other) and then its face, as rectangles filled in this order. The
+    // caption is drawn inside the last (the face).
+    struct TFill {
+        TRect rect;
+        TColor color;
+    };
+    std::vector<TFill> Fills(int width, int height) const;
     const TPropertyInfo* FindProperty(std::string_view name) const override;
 
 private:

@@ -33,8 +33,6 @@ bool HighContrast();
 void SystemColoursChanged(HWND form);
 // The GDI font for a font (kept for the whole run, one per distinct font).
 HFONT FontHandle(const core::TFont& font);
-// `width` rings of a 3D frame inside `r`, which shrinks by them.
-void Frame3D(HDC dc, RECT& r, COLORREF topLeft, COLORREF bottomRight, int width);
 // Measures of text on the screen (TBackend's).
 int ScreenLogPixels();
 core::TSize MeasureText(const core::TFont& font, std::string_view text);

@@ -450,3 +450,36 @@ TEST(ApplicationTexts, LongRunsGetABreakAfterEveryFourCharacters) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PanelFills, RingsOutsideInThenTheFace) {
+    TPanel panel(nullptr, nullptr);
+    panel.SetColor(clNone);
+    panel.SetBevelInner(bvLowered);
+    panel.SetBorderWidth(1);
+    using F = TPanel::TFill;
+    const std::vector<F> fills = panel.Fills(10, 8);
+    const std::vector<F> expected = {
+        // The outer bevel, raised: light top and left, the shadow takes the corners.
+        {{0, 0, 1, 8}, clBtnHighlight}, {{0, 0, 9, 1}, clBtnHighlight},
+        {{9, 0, 10, 8}, clBtnShadow}, {{0, 7, 10, 8}, clBtnShadow},
+        // The border, in the face's colour.
+        {{1, 1, 2, 7}, clNone}, {{1, 1, 8, 2}, clNone}, {{8, 1, 9, 7}, clNone}, {{1, 6, 9, 7}, clNone},
+        // The inner bevel, lowered.
+        {{2, 2, 3, 6}, clBtnShadow}, {{2, 2, 7, 3}, clBtnShadow},
+        {{7, 2, 8, 6}, clBtnHighlight}, {{2, 5, 8, 6}, clBtnHighlight},
+        {{3, 3, 7, 5}, clNone},
+    };
+    ASSERT_EQ(fills.size(), expected.size());
+    for (std::size_t i = 0; i < fills.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fills[i].rect, expected[i].rect);
+        EXPECT_EQ(fills[i].color, expected[i].color);
+    }
+    // Rings stop where nothing is left inside.
+    panel.SetBevelWidth(5);
+    EXPECT_EQ(panel.Fills(4, 4).back().rect.Empty(), true);
+}
+
+} // namespace
