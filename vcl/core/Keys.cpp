@@ -46,7 +46,7 @@ TKeyAnswer TForm::KeyDown(const TKeyStroke& k, TControl* focused) {
     case TKey::Character:
         // The copy key copies the form's copyable label wherever the focus
         // is; the field's own Ctrl+C stays its selection's.
-        if (k.ctrl && k.shift && !k.alt && (k.character == 'C' || k.character == 'c')) {
+        if (k.ctrl && k.shift && !k.alt && UpperCaseAscii(k.character) == 'C') {
             if (const TLabel* label = CopyableLabel())
                 label->CopyToClipboard();
             return done;
