@@ -114,6 +114,7 @@ object Form1: TForm1
       Height = 20
       Caption = '0.00'
       Copyable = True
+      Announced = True
       Font.Charset = DEFAULT_CHARSET
       Font.Color = clRed
       Font.Height = -16

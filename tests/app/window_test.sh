@@ -111,22 +111,27 @@ sleep 0.3
 xdotool key c
 finish; expect "Close in the window menu ends the program with 0" "$code" 0
 
-# --- minimising and restoring act on the whole application --------------
+# --- the frame moves and closes only; the taskbar entry minimises -------
 start "$bin" || exit 1
+actions=$(prop "$main" _NET_WM_ALLOWED_ACTIONS)
+case $actions in
+*MINIMIZE* | *MAXIMIZE* | *FULLSCREEN* | *RESIZE*) fail "the frame allows more than moving and closing: $actions" ;;
+*_NET_WM_ACTION_CLOSE*_NET_WM_ACTION_MOVE* | *_NET_WM_ACTION_MOVE*_NET_WM_ACTION_CLOSE*)
+  pass "the window manager allows moving and closing, no minimise, maximise or resize" ;;
+*) fail "the frame cannot move and close: $actions" ;;
+esac
+expect "the Motif hints ask for moving and closing only" "$(prop "$main" _MOTIF_WM_HINTS)" "0x3, 0x24, 0x1a, 0x0, 0x0"
 read -r fx fy < <(xwininfo -id "$(xwininfo -id "$main" -tree | awk '/Parent window id/ {print $4}')" |
   awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
-iconify() { # "Iconify" in the window menu, which openbox opens at its own pace
-  xdotool windowactivate --sync "$main" key alt+space
-  sleep "$1"
-  xdotool mousemove $((fx + 46)) $((fy + 123)) click 1
-}
-iconify 0.3
-if ! poll 3 eval '[ "$(xwininfo -id "$main" | awk "/Map State/ {print \$3}")" = IsUnMapped ]'; then
-  echo "     note: the window menu was not there yet; asking again"
-  xdotool key Escape
-  iconify 1.5
-fi
-settle "minimised: the window leaves the screen" IsUnMapped "xwininfo -id $main | awk '/Map State/ {print \$3}'"
+# Where "Iconify" stood in openbox's window menu: it is greyed now.
+xdotool windowactivate --sync "$main" key alt+space
+sleep 1
+xdotool mousemove $((fx + 46)) $((fy + 123)) click 1
+sleep 0.5
+xdotool key Escape
+expect "the window menu does not minimise" "$(xwininfo -id "$main" | awk '/Map State/ {print $3}')" IsViewable
+xdotool windowminimize "$owner"
+settle "minimised from the taskbar entry: the window leaves the screen" IsUnMapped "xwininfo -id $main | awk '/Map State/ {print \$3}'"
 settle "minimised: the taskbar entry is iconic" Iconic "xprop -id $owner WM_STATE | awk '/window state/ {print \$3}'"
 xdotool windowactivate "$owner"
 settle "restored: the window is back" IsViewable "xwininfo -id $main | awk '/Map State/ {print \$3}'"

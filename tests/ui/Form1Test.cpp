@@ -629,6 +629,34 @@ private slots:
         QVERIFY(!hint->isVisible());
     }
 
+    void hintFollowsTheScreensResolution_data() {
+        AddResolutionRows();
+    }
+
+    // Its font of 8 points, its frame and its place below the pointer at
+    // the screen's resolution: -11 pixels at 96, -13 at 120, -16 at 144.
+    void hintFollowsTheScreensResolution() {
+        QFETCH(int, ppi);
+        QWidget* hint = vcl::qt::HintWindow();
+        QTest::mouseMove(W(Form1->Panel4), QPoint(5, 5));
+        vcl::core::SetScreenPixelsPerInch(ppi);
+        QTest::mouseMove(W(Form1->Label1), QPoint(3, 3));
+        const bool shown = QTest::qWaitFor([&] { return hint->isVisible(); }, 1800);
+        const QFont font = hint->font();
+        const QSize size = hint->size();
+        const QPoint at = hint->pos();
+        vcl::core::SetScreenPixelsPerInch(0);
+        QTest::mouseMove(W(Form1->Panel4), QPoint(5, 5));
+        QVERIFY(shown);
+        const int pixels = ppi == 96 ? 11 : ppi == 120 ? 13 : 16;
+        QCOMPARE(font.pixelSize(), pixels);
+        const QFontMetrics fm(font);
+        QCOMPARE(size, QSize(fm.horizontalAdvance(kHint) + vcl::core::MulDiv(8, ppi, 96),
+                             fm.height() + vcl::core::MulDiv(4, ppi, 96)));
+        const QPoint pointer = W(Form1->Label1)->mapToGlobal(QPoint(3, 3));
+        QCOMPARE(at, pointer + QPoint(0, vcl::core::MulDiv(20, ppi, 96)));
+    }
+
     void hintHidesOnInput_data() {
         QTest::addColumn<bool>("key");
         QTest::newRow("key press") << true;

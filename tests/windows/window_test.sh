@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # irg2008.exe under Wine on Xvfb, as a person uses it: amounts typed with
-# xdotool, keys, the error box, the hint, every way of closing with its exit
+# xdotool, keys, the error box (the application's, modal to the whole
+# program), the hint (at each resolution), every way of closing with its exit
 # code, the show commands, the owner window's title and icon, a change of the
-# decimal separator while running, the field's limit, the widest result, a
-# screenshot of the four bands, the result copied (its menu, Ctrl+Shift+C) and
-# its name changes as a screen reader hears them. What the window shows is
+# decimal separator while running, the field's limit, the widest result (the
+# bands drawn again whole), a screenshot of the four bands, the result copied
+# (its menu, Ctrl+Shift+C), its name changes and its live region as a screen
+# reader hears them. What the window shows is
 # read from outside through the Windows API (irg_wintool.exe: WM_GETTEXT, the
 # focus, states, the clipboard, an out-of-context event hook).
 #   window_test.sh IRG2008.EXE IRG2008-NOFORM.EXE IRG_WINTOOL.EXE SHOTS_DIR
@@ -36,13 +38,16 @@ wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
 cp "$exe" "$tmp/IRG2008.EXE"
 cp "$tool_exe" "$tmp/wintool.exe"
 # tool ARGS: a reading from outside. On a loaded machine wine may fail to start
-# a process now and then: a reading that never prints nothing is taken again.
+# a process now and then, or print its own complaint in place of the reading:
+# a reading that never prints nothing, or a place that is not numbers, is
+# taken again.
 tool() {
   local out rc try
   for try in 1 2 3; do
     out=$(wine "$tmp/wintool.exe" "$@" 2>/dev/null); rc=$?
     case $1 in
-      hint|box|box-rect|box-owner|focus|state|rect|client|workarea|syscolor|menu|selection) [ -n "$out" ] && [ "$rc" -le 1 ] && break ;;
+      box-rect|rect|client|workarea|hint-rect|selection) [[ $out =~ ^-?[0-9] ]] && [ "$rc" -le 1 ] && break ;;
+      hint|box|box-owner|focus|state|enabled|syscolor|menu) [ -n "$out" ] && [ "$rc" -le 1 ] && break ;;
       text|clipboard) [ "$rc" -le 1 ] && break ;;
       *) break ;;
     esac
@@ -169,17 +174,24 @@ typed c
 shows "c in the field is typed" Edit1 30000.0005c
 
 # --- the result's new text, as a screen reader hears it ----------------------------------
-# names_heard ACTION...: the name changes of the result heard out of context
-# while ACTION runs, one "OBJID CHILDID" a line (OBJID_WINDOW 0, OBJID_CLIENT -4).
-names_heard() {
-  wine "$tmp/wintool.exe" names 120 >"$tmp/names" 2>/dev/null &
+# heard KIND ACTION...: the program's events heard out of context while
+# ACTION runs (KIND names: EVENT_OBJECT_NAMECHANGE, live:
+# EVENT_OBJECT_LIVEREGIONCHANGED), one "NAME OBJID CHILDID" a line
+# (OBJID_WINDOW 0, OBJID_CLIENT -4).
+heard() {
+  local kind=$1
+  shift
+  wine "$tmp/wintool.exe" "$kind" 120 >"$tmp/heard" 2>/dev/null &
   local listener=$!
-  poll 20 grep -q '^listening' "$tmp/names" || { kill "$listener"; echo "(no listener)"; return; }
+  poll 20 grep -q '^listening' "$tmp/heard" || { kill "$listener"; echo "(no listener)"; return; }
   "$@"
+  sleep 0.5
   tool names-stop
   wait "$listener"
-  sed -n 's/^Label3 //p' "$tmp/names"
+  grep -v '^listening' "$tmp/heard"
 }
+# names_heard ACTION...: the result's name changes, "OBJID CHILDID" a line.
+names_heard() { heard names "$@" | sed -n 's/^Label3 //p'; }
 calc_shown() { calc "$1"; poll 5 is_text Label3 "$2"; }
 clear_shown() { click_on BitBtn2; poll 5 is_text Label3 0; }
 heard=$(names_heard calc_shown 18000 600)
@@ -192,6 +204,12 @@ case $heard in
 "0 0" | "-4 0") pass "Effacer: one name change of the result" ;;
 *) fail "Effacer: the result's name changes heard: '$heard'" ;;
 esac
+# The result is a polite live region: a screen reader speaks it on
+# EVENT_OBJECT_LIVEREGIONCHANGED, raised once per new result, for the
+# result's own window and nothing else; an equal result raises none.
+expect "18000 then Alt+C: one live region change, the result's" "$(heard live calc_shown 18000 600)" "Label3 -4 0"
+expect "18000 again: the same result, no live region change" "$(heard live calc_shown 18000 600)" ""
+expect "Effacer: one live region change, the result's" "$(heard live clear_shown)" "Label3 -4 0"
 
 # --- copying the result: its menu, Ctrl+Shift+C, the field's own Ctrl+C --------------------
 clipboard_is() { [ "$(tool clipboard)" = "$1" ]; }
@@ -270,11 +288,24 @@ if wait_box; then
   IFS=$'\t' read -r caption message < <(tool box)
   expect "the error box's caption is the title" "$caption" Irg2008
   expect "its text is the message with a full stop" "$message" "'12a' n'est pas une valeur en virgule flottante correcte."
-  expect "the box is the main window's, with no minimise or maximise button" "$(tool box-owner)" "Form1 none"
+  expect "the box is the application's own window's, with no minimise or maximise button" "$(tool box-owner)" "owner none"
+  # That window was brought to the main window first: the box comes up on its monitor.
+  read -r ox oy _ _ < <(tool rect owner)
+  read -r fx fy fw fh < <(tool rect Form1)
+  [ "$ox" -gt "$fx" ] && [ "$ox" -lt $((fx + fw)) ] && [ "$oy" -gt "$fy" ] && [ "$oy" -lt $((fy + fh)) ] &&
+    pass "and that window stands in the middle of the main window" ||
+    fail "the owner window is at $ox $oy, the main window at $fx $fy ${fw}x$fh"
+  expect "while the box is up the main window and the taskbar button are disabled" "$(tool enabled)" "form=disabled owner=disabled"
+  tool close-owner
+  sleep 1
+  kill -0 "$app" 2>/dev/null && [ "$(tool box)" != none ] && pass "and Close on the taskbar button does nothing" ||
+    fail "Close on the taskbar button while the box was up: the program or the box went"
   shows "the field keeps 12a" Edit1 12a
   shows "the result keeps its text" Label3 "$result"
   keys Return
   poll 5 eval '[ "$(tool box)" = none ]' && pass "Enter closes the box" || fail "the box stayed"
+  poll 5 eval '[ "$(tool enabled)" = "form=enabled owner=enabled" ]'
+  expect "and both windows are enabled again" "$(tool enabled)" "form=enabled owner=enabled"
   keys alt+c
   wait_box && pass "Calcul again brings the same box again" || fail "no second box"
   keys Return
@@ -337,10 +368,34 @@ else
   fail "no error box for 9999 digits and a letter"
 fi
 
+# title_ink: the title band's inside (inside its 3-pixel bevel and a pixel
+# more): "FIRST LAST WIDTH", the first and last of its columns holding any
+# pixel that is not the band's white, and the inside's width.
+title_ink() {
+  local x y w h
+  read -r x y w h < <(tool rect Panel1)
+  import -window root "$tmp/title.png"
+  convert "$tmp/title.png" -crop "$((w - 8))x$((h - 8))+$((x + 4))+$((y + 4))" +repage -depth 8 txt:- |
+    awk -v w=$((w - 8)) -F'[,: ]+' 'NR > 1 && !/#FFFFFF/ { if (first == "" || $1 < first) first = $1; if ($1 > last) last = $1 }
+      END { print (first == "" ? -1 : first), (last == "" ? -1 : last), w }'
+}
+# band_edge: the colour of the title band's rightmost column, halfway down.
+band_edge() {
+  local x y w h
+  read -r x y w h < <(tool rect Panel1)
+  import -window root "$tmp/edge.png"
+  convert "$tmp/edge.png" -crop "1x1+$((x + w - 1))+$((y + h / 2))" +repage -depth 8 txt:- |
+    awk 'NR == 2 {print tolower(substr($3, 2, 6))}'
+}
+
 # at_right_edge LABEL: the window moved against the right edge of its
-# monitor's work area, then the widest result: the grown window stays inside.
+# monitor's work area, then the widest result: the grown window stays
+# inside, and its bands are drawn again whole: one title, centred, as wide as
+# before, no old bevel left inside, the shadow at the new right edge.
 at_right_edge() {
-  local x y w h wx wy ww wh
+  local x y w h wx wy ww wh first last inside first2 last2 inside2
+  xdotool mousemove 1000 740
+  read -r first last inside < <(title_ink)
   read -r x y w h < <(tool rect Form1)
   read -r wx wy ww wh < <(tool workarea)
   tool move $((wx + ww - w)) "$y"
@@ -350,7 +405,19 @@ at_right_edge() {
   [ "$w2" -gt "$w" ] && [ "$x" -ge "$wx" ] && [ $((x + w2)) -le $((wx + ww)) ] &&
     pass "$1: at the right edge the widened window ($w2 wide) stays inside the work area" ||
     fail "$1: widened window at $x, $w2 wide (was $w), work area $wx..$((wx + ww))"
+  xdotool mousemove 1000 740
+  sleep 0.3
+  read -r first2 last2 inside2 < <(title_ink)
+  local centre=$(((first + last) - inside)) centre2=$(((first2 + last2) - inside2))
+  [ "$first" -ge 0 ] && [ $((last2 - first2)) -eq $((last - first)) ] && [ "${centre2#-}" -le 3 ] && [ "${centre#-}" -le 3 ] &&
+    pass "$1: the widened title band shows one title, centred, nothing else inside ($first2..$last2 of $inside2)" ||
+    fail "$1: the title band's ink spans $first2..$last2 of $inside2 (before: $first..$last of $inside)"
+  expect "$1: the widened title band's right edge is the shadow bevel" "$(band_edge)" "$(tool syscolor 16)"
   click_on BitBtn2
+  xdotool mousemove 1000 740
+  sleep 0.3
+  read -r first2 last2 inside2 < <(title_ink)
+  expect "$1: back to its width, the title band shows the title as before" "$first2 $last2 $inside2" "$first $last $inside"
 }
 
 # --- the widest result: the window widens ------------------------------------------------
@@ -369,6 +436,7 @@ at_right_edge 96
 at Edit1
 poll 3 eval '[ "$(tool hint)" != none ]'
 expect "after a rest the hint shows over the field" "$(tool hint)" "Realisé Par : Vardelin"
+read -r _ _ hint_w96 hint_h96 < <(tool hint-rect)
 sleep 3.2
 expect "it hides after 2500 ms" "$(tool hint)" none
 at Label1
@@ -493,6 +561,18 @@ for ppi in 120 144; do
   calc 18000
   shows "$ppi: 18000 then Alt+C shows 600" Label3 600
   at_right_edge "$ppi"
+  # The hint's font and frame grow with the screen's resolution.
+  at Edit1
+  if poll 3 eval '[ "$(tool hint)" != none ]'; then
+    read -r _ _ hw hh < <(tool hint-rect)
+    want=$(((hint_h96 * ppi + 48) / 96))
+    [ "$hw" -gt "$hint_w96" ] && [ "$hh" -gt "$hint_h96" ] && [ $((hh - want)) -le 2 ] && [ $((want - hh)) -le 2 ] &&
+      pass "$ppi: the hint grows with the resolution (${hw}x$hh, ${hint_w96}x$hint_h96 at 96)" ||
+      fail "$ppi: the hint is ${hw}x$hh (${hint_w96}x$hint_h96 at 96, about $want high wanted)"
+  else
+    fail "$ppi: no hint over the field"
+  fi
+  xdotool mousemove 1000 740
   tool close-form
   stopped "$ppi: Close"
 done

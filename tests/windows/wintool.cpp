@@ -16,6 +16,8 @@
 //                                    its caption buttons: "Form1 none", "owner min"...
 //   irg_wintool fatal, fatal-ok      the same for the fatal box "Erreur d'application"
 //   irg_wintool hint                 the shown hint's text, or "none"
+//   irg_wintool hint-rect            the shown hint's place on the screen: X Y W H
+//   irg_wintool enabled              form=enabled|disabled owner=enabled|disabled
 //   irg_wintool close-form           the window menu's Close on Form1 (WM_SYSCOMMAND)
 //   irg_wintool close-owner          Close on the taskbar button (the owner window)
 //   irg_wintool restore              Restore on the taskbar button
@@ -44,6 +46,7 @@
 //                                    or until Form1 goes: "listening", then per
 //                                    event NAME OBJID CHILDID (NAME: CLASS:TEXT
 //                                    for a window not in the form definition)
+//   irg_wintool live SECONDS         the same for EVENT_OBJECT_LIVEREGIONCHANGED
 //   irg_wintool names-stop           ends the listening, once the events already
 //                                    raised have been heard
 //   irg_wintool selection NAME       a field's selection: START END
@@ -103,6 +106,45 @@ struct Search {
     HWND found;
 };
 
+// Callbacks of the enumerations (named functions: a 32-bit build passes
+// them as __stdcall).
+BOOL CALLBACK FindById(HWND hwnd, LPARAM lp) {
+    auto* s = reinterpret_cast<Search*>(lp);
+    if (GetDlgCtrlID(hwnd) == s->id) {
+        s->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+struct Find {
+    const wchar_t* cls;
+    HWND found;
+};
+
+BOOL CALLBACK FindVisibleOfClass(HWND hwnd, LPARAM lp) {
+    auto* f = reinterpret_cast<Find*>(lp);
+    wchar_t cls[64];
+    GetClassNameW(hwnd, cls, 64);
+    if (IsWindowVisible(hwnd) && std::wcscmp(cls, f->cls) == 0) {
+        f->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The last non-empty static text of a box: its message.
+BOOL CALLBACK FindMessage(HWND hwnd, LPARAM lp) {
+    wchar_t cls[32];
+    GetClassNameW(hwnd, cls, 32);
+    if (_wcsicmp(cls, L"Static") == 0) {
+        const std::wstring t = TextOf(hwnd);
+        if (!t.empty())
+            *reinterpret_cast<std::wstring*>(lp) = t;
+    }
+    return TRUE;
+}
+
 HWND Control(const char* name) {
     const HWND form = Form();
     if (form == nullptr)
@@ -116,17 +158,7 @@ HWND Control(const char* name) {
         if (std::strcmp(kNames[i], name) == 0)
             id = 100 + i;
     Search search{id, nullptr};
-    EnumChildWindows(
-        form,
-        [](HWND hwnd, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            if (GetDlgCtrlID(hwnd) == s->id) {
-                s->found = hwnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    EnumChildWindows(form, &FindById, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
@@ -149,23 +181,8 @@ HWND ProgramWindow(const wchar_t* className) {
     const HWND form = Form();
     if (form == nullptr)
         return nullptr;
-    struct Find {
-        const wchar_t* cls;
-        HWND found;
-    } find{className, nullptr};
-    EnumThreadWindows(
-        GetWindowThreadProcessId(form, nullptr),
-        [](HWND hwnd, LPARAM lp) -> BOOL {
-            auto* f = reinterpret_cast<Find*>(lp);
-            wchar_t cls[64];
-            GetClassNameW(hwnd, cls, 64);
-            if (IsWindowVisible(hwnd) && std::wcscmp(cls, f->cls) == 0) {
-                f->found = hwnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&find));
+    Find find{className, nullptr};
+    EnumThreadWindows(GetWindowThreadProcessId(form, nullptr), &FindVisibleOfClass, reinterpret_cast<LPARAM>(&find));
     return find.found;
 }
 
@@ -326,23 +343,28 @@ int Run(int argc, char** argv) {
         if (cmd == "box-ok" || cmd == "fatal-ok")
             return PostMessageW(box, WM_COMMAND, IDOK, 0) ? 0 : 1;
         std::wstring message;
-        EnumChildWindows(
-            box,
-            [](HWND hwnd, LPARAM lp) -> BOOL {
-                wchar_t cls[32];
-                GetClassNameW(hwnd, cls, 32);
-                if (_wcsicmp(cls, L"Static") == 0) {
-                    const std::wstring t = TextOf(hwnd);
-                    if (!t.empty())
-                        *reinterpret_cast<std::wstring*>(lp) = t;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&message));
+        EnumChildWindows(box, &FindMessage, reinterpret_cast<LPARAM>(&message));
         for (wchar_t& c : message)
             if (c == L'\n' || c == L'\r')
                 c = L'?'; // one line
         Print(Utf8(TextOf(box)) + "\t" + Utf8(message));
+        return 0;
+    }
+    if (cmd == "hint-rect") {
+        const HWND hint = ProgramWindow(L"THintWindow");
+        RECT r;
+        if (hint == nullptr || !GetWindowRect(hint, &r))
+            return 1;
+        std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+        return 0;
+    }
+    if (cmd == "enabled") {
+        const HWND form = Form();
+        const HWND owner = form != nullptr ? GetWindow(form, GW_OWNER) : nullptr;
+        if (form == nullptr || owner == nullptr)
+            return 1;
+        const auto state = [](HWND hwnd) { return std::string(IsWindowEnabled(hwnd) ? "enabled" : "disabled"); };
+        Print("form=" + state(form) + " owner=" + state(owner));
         return 0;
     }
     if (cmd == "hint") {
@@ -472,13 +494,13 @@ int Run(int argc, char** argv) {
         }
         return 0;
     }
-    if (cmd == "names" && argc > 2) {
+    if ((cmd == "names" || cmd == "live") && argc > 2) {
         const HWND form = Form();
         DWORD pid = 0;
         if (form == nullptr || GetWindowThreadProcessId(form, &pid) == 0)
             return 1;
-        const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr,
-                                                   &NameChanged, pid, 0, WINEVENT_OUTOFCONTEXT);
+        const DWORD event = cmd == "live" ? EVENT_OBJECT_LIVEREGIONCHANGED : EVENT_OBJECT_NAMECHANGE;
+        const HWINEVENTHOOK hook = SetWinEventHook(event, event, nullptr, &NameChanged, pid, 0, WINEVENT_OUTOFCONTEXT);
         if (hook == nullptr)
             return 1;
         const HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, kNamesStop);

@@ -283,6 +283,13 @@ std::string FindHintText(const TControl* control) {
     return {};
 }
 
+void SetHintFont(TFont& font) {
+    font.SetPixelsPerInch(ScreenPixelsPerInch());
+    font.SetSize(kHintFontSize);
+}
+
+int HintScaled(int pixelsAt96) { return MulDiv(pixelsAt96, ScreenPixelsPerInch(), 96); }
+
 int ScreenPixelsPerInch() { return screenPpiOverride > 0 ? screenPpiOverride : Backend().ScreenPixelsPerInch(); }
 void SetScreenPixelsPerInch(int ppi) { screenPpiOverride = ppi; }
 

@@ -274,6 +274,12 @@ std::string FindHintText(const TControl* control);
 constexpr int kHintPause = 500;
 constexpr int kHintHidePause = 2500;
 constexpr int kCursorHeight = 20;
+// The hint at the screen's resolution, as the system's own hint follows it:
+// its font of 8 points (-11 pixels at 96 pixels per inch), and the lengths
+// of its frame and place, given at 96 pixels per inch.
+constexpr int kHintFontSize = 8;
+void SetHintFont(TFont& font);
+int HintScaled(int pixelsAt96);
 
 // High contrast: the system's colours in place of the form's own. A plain
 // background (clNone's white included) gives way to clBtnFace; a plain text
@@ -319,6 +325,9 @@ public:
     // program's resources, by its name (the class's in upper case); none
     // when the program holds no such resource.
     virtual std::optional<std::string> FormResource(std::string_view /*name*/) { return std::nullopt; }
+    // Screen readers told to speak a control's new text, politely (after
+    // what they are saying, the focus left where it is): TLabel::Announced.
+    virtual void Announce(const TControl& /*control*/, const std::string& /*text*/) {}
 };
 // The backend the program was linked with (vcl/core/Platform.h).
 TBackend& Backend();

@@ -61,7 +61,7 @@ void THints::Show() {
     const std::string text = FindHintText(control);
     if (text.empty())
         return;
-    surface_.ShowHintWindow(*control, text, {at_.x, at_.y + kCursorHeight});
+    surface_.ShowHintWindow(*control, text, {at_.x, at_.y + HintScaled(kCursorHeight)});
     active_ = true;
     surface_.StartTimer(THintTimer::Hide, kHintHidePause);
 }

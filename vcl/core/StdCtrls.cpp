@@ -25,8 +25,11 @@ void TLabel::SetCaption(const std::string& caption) {
         return;
     caption_ = caption;
     AdjustBounds();
-    if (peer())
-        peer()->TextChanged();
+    if (!peer())
+        return;
+    peer()->TextChanged();
+    if (announced_ && !caption_.empty() && Visible())
+        Backend().Announce(*this, caption_);
 }
 
 void TLabel::SetAutoSize(bool on) {
@@ -62,6 +65,7 @@ const TPropertyInfo* TLabel::FindProperty(std::string_view name) const {
         {"Transparent", BooleanProperty(&TLabel::SetTransparent)},
         {"FocusControl", ReferenceProperty(&TLabel::SetFocusControl)},
         {"Copyable", BooleanProperty(&TLabel::SetCopyable)},
+        {"Announced", BooleanProperty(&TLabel::SetAnnounced)},
     };
     if (const TPropertyInfo* p = Lookup(table, name))
         return p;

@@ -33,6 +33,12 @@ public:
     void SetCopyable(bool on) { copyable_ = on; }
     // Puts the caption on the system's clipboard.
     void CopyToClipboard() const;
+    // A new text is spoken by screen readers while the focus stays where
+    // it is (a polite live region), through TBackend::Announce; an equal
+    // text, an empty one or a hidden label says nothing. Stored in the form
+    // definition (Announced = True), as the result is.
+    bool Announced() const { return announced_; }
+    void SetAnnounced(bool on) { announced_ = on; }
 
     void Loaded() override;
     const TPropertyInfo* FindProperty(std::string_view name) const override;
@@ -47,6 +53,7 @@ private:
     bool transparent_ = false;
     bool loaded_ = false;
     bool copyable_ = false;
+    bool announced_ = false;
     TControl* focusControl_ = nullptr;
 };
 

@@ -367,20 +367,6 @@ TAccessibleStaticText::~TAccessibleStaticText() {
     }
 }
 
-// Every event goes on to the platform as before; a label of ours whose text
-// changes while it is on the screen (the result) also announces its new text.
-void OnUpdate(QAccessibleEvent* event) {
-    QAccessible::installUpdateHandler(nullptr); // to reach the platform's own
-    QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(&OnUpdate);
-    if (event->type() != QAccessible::NameChanged)
-        return;
-    auto* label = qobject_cast<TQtLabel*>(event->object());
-    if (label == nullptr || !label->isVisible() || label->text().isEmpty())
-        return;
-    if (auto* text = dynamic_cast<TAccessibleStaticText*>(QAccessible::queryAccessibleInterface(label)))
-        text->Announce(label->text());
-}
 
 // While a screen reader listens to the keyboard, Qt's bridge holds each key
 // until the screen reader has seen it, but a shortcut (Alt+C) is dispatched
@@ -489,9 +475,16 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
 
 } // namespace
 
+void AnnounceText(QWidget* label, const QString& text) {
+    // Only for a screen reader that listens, on a label on the screen.
+    if (!QAccessible::isActive() || label == nullptr || !label->isVisible())
+        return;
+    if (auto* accessible = dynamic_cast<TAccessibleStaticText*>(QAccessible::queryAccessibleInterface(label)))
+        accessible->Announce(text);
+}
+
 void InstallAccessibility() {
     QAccessible::installFactory(&Factory);
-    QAccessible::installUpdateHandler(&OnUpdate);
     QCoreApplication::instance()->installEventFilter(new TKeysInOrder(QCoreApplication::instance()));
 }
 

@@ -18,6 +18,7 @@
 #include "rtl/Exception.h"
 #include "vcl/core/Forms.h"
 #include "vcl/core/StdCtrls.h"
+#include "vcl/qt/Accessibility.h"
 #include "vcl/qt/Buttons.h"
 #include "vcl/qt/ExtCtrls.h"
 #include "vcl/qt/Forms.h"
@@ -200,6 +201,9 @@ public:
     bool HighContrast() override { return qt::HighContrast(); }
     core::THintSurface* HintSurface() override { return qt::HintSurface(); }
     std::optional<std::string> FormResource(std::string_view name) override { return qt::FormResource(name); }
+    void Announce(const core::TControl& control, const std::string& text) override {
+        AnnounceText(TQtControl::WidgetOf(&control), QString::fromStdString(text));
+    }
     bool SetClipboardText(const std::string& text) override {
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (clipboard == nullptr)

@@ -23,17 +23,20 @@ public:
     THintLabel() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
         setAttribute(Qt::WA_ShowWithoutActivating);
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFont(QFontOf(core::TFont()));
     }
 
     void ShowAt(const QString& text, QPoint pos, bool rightToLeft) {
         text_ = text;
         rightToLeft_ = rightToLeft;
+        // The font and frame of the screen's resolution at the time.
+        core::TFont hintFont;
+        core::SetHintFont(hintFont);
+        setFont(QFontOf(hintFont));
         const QFontMetrics fm(font());
         const int textWidth = fm.horizontalAdvance(text);
-        resize(textWidth + 8, fm.height() + 4);
+        resize(textWidth + core::HintScaled(8), fm.height() + core::HintScaled(4));
         if (rightToLeft)
-            pos.rx() -= textWidth + 5;
+            pos.rx() -= textWidth + core::HintScaled(5);
         move(pos);
         show();
         raise();
@@ -50,7 +53,8 @@ protected:
         p.drawRect(rect().adjusted(0, 0, -1, -1));
         p.setPen(ColorToQColor(core::clInfoText));
         p.setLayoutDirection(rightToLeft_ ? Qt::RightToLeft : Qt::LeftToRight);
-        p.drawText(rect().adjusted(3, 2, -3, -2),
+        const int across = core::HintScaled(3), down = core::HintScaled(2);
+        p.drawText(rect().adjusted(across, down, -across, -down),
                    int(Qt::AlignVCenter | (rightToLeft_ ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute),
                    text_);
     }

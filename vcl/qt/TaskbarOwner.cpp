@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace vcl::qt {
 
@@ -61,6 +62,56 @@ void KeepOffTaskbar(QWidget* window) {
         return;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), state,
                         XCB_ATOM_ATOM, 32, 1, &skip);
+    xcb_flush(c);
+}
+
+// The name the running window manager gives itself, or empty.
+std::string WindowManagerName(xcb_connection_t* c, xcb_window_t root) {
+    const xcb_intern_atom_cookie_t checkCookie = AskAtom(c, "_NET_SUPPORTING_WM_CHECK");
+    const xcb_intern_atom_cookie_t nameCookie = AskAtom(c, "_NET_WM_NAME");
+    const xcb_atom_t check = Atom(c, checkCookie), name = Atom(c, nameCookie);
+    auto* supporting = xcb_get_property_reply(c, xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    xcb_window_t wm = XCB_WINDOW_NONE;
+    if (supporting != nullptr && xcb_get_property_value_length(supporting) == 4)
+        std::memcpy(&wm, xcb_get_property_value(supporting), 4);
+    std::free(supporting);
+    if (wm == XCB_WINDOW_NONE)
+        return {};
+    auto* text = xcb_get_property_reply(c, xcb_get_property(c, 0, wm, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
+    std::string found;
+    if (text != nullptr)
+        found.assign(static_cast<const char*>(xcb_get_property_value(text)),
+                     static_cast<std::size_t>(xcb_get_property_value_length(text)));
+    std::free(text);
+    return found;
+}
+
+// A fixed frame that only moves and closes: no minimise or maximise in its
+// buttons, its window menu or _NET_WM_ALLOWED_ACTIONS (the taskbar entry
+// minimises the application). The Motif functions say so to the window
+// managers that read them; openbox keeps minimise whatever they say and
+// drops it only for a toolbar window, so under openbox the window is typed
+// a toolbar (its title, close button and window menu stay). Set while the
+// window is unmapped, as the window manager reads them when it maps it.
+void OnlyMoveAndClose(QWidget* window) {
+    xcb_connection_t* c = XConnection();
+    if (c == nullptr)
+        return;
+    const xcb_intern_atom_cookie_t motifCookie = AskAtom(c, "_MOTIF_WM_HINTS");
+    const xcb_intern_atom_cookie_t typeCookie = AskAtom(c, "_NET_WM_WINDOW_TYPE");
+    const xcb_intern_atom_cookie_t toolbarCookie = AskAtom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR");
+    const xcb_atom_t motif = Atom(c, motifCookie), type = Atom(c, typeCookie), toolbar = Atom(c, toolbarCookie);
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    // Flags (functions, decorations), the functions move and close, the
+    // decorations border, title and window menu.
+    constexpr std::uint32_t kFunctions = 1, kDecorations = 2, kMove = 4, kClose = 32;
+    constexpr std::uint32_t kBorder = 2, kTitle = 8, kMenu = 16;
+    const std::uint32_t hints[5] = {kFunctions | kDecorations, kMove | kClose, kBorder | kTitle | kMenu, 0, 0};
+    if (motif != XCB_ATOM_NONE)
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, 5, hints);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    if (type != XCB_ATOM_NONE && toolbar != XCB_ATOM_NONE && WindowManagerName(c, root) == "Openbox")
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32, 1, &toolbar);
     xcb_flush(c);
 }
 
@@ -236,6 +287,8 @@ void TApplicationWindows::MainFormEvent(QEvent* event, QWidget* owner, QWidget* 
     case QEvent::Show:
         // Sent before the window is mapped.
         KeepOffTaskbar(form);
+        if (!(form->windowFlags() & Qt::WindowMinimizeButtonHint))
+            OnlyMoveAndClose(form);
         QMetaObject::invokeMethod(this, &TApplicationWindows::MakeMainFormTransient, Qt::QueuedConnection);
         break;
     case QEvent::Paint:

@@ -1,5 +1,11 @@
-// What screen readers are told beyond what Windows' own controls tell them.
+// What screen readers are told beyond what Windows' own controls tell them:
+// the name change Wine leaves out, and the live region of a label whose new
+// text is spoken while the focus stays elsewhere.
 #include "vcl/win32/Win32.h"
+
+#include <oleacc.h>
+
+#include <unordered_set>
 
 namespace vcl::win32 {
 
@@ -40,6 +46,60 @@ bool SystemRaisesNameChange() {
         return system;
     }();
     return raises;
+}
+
+namespace {
+
+// UI Automation's live setting (UIA_LiveSettingPropertyId), which oleacc.h
+// does not name; its value Polite.
+constexpr GUID kLiveSettingProperty = {0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+constexpr LONG kPolite = 1;
+
+std::unordered_set<HWND>& LiveRegions() {
+    static std::unordered_set<HWND> regions;
+    return regions;
+}
+
+// The annotation service, made at the first announcement rather than at
+// start-up; null where COM or the service is missing (the event still goes).
+IAccPropServices* PropertyServices() {
+    static IAccPropServices* const services = []() -> IAccPropServices* {
+        const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        if (FAILED(com) && com != RPC_E_CHANGED_MODE)
+            return nullptr;
+        IAccPropServices* made = nullptr;
+        if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                    reinterpret_cast<void**>(&made))))
+            return nullptr;
+        return made;
+    }();
+    return services;
+}
+
+} // namespace
+
+void AnnounceText(HWND hwnd) {
+    if (hwnd == nullptr)
+        return;
+    if (LiveRegions().insert(hwnd).second) {
+        if (IAccPropServices* services = PropertyServices()) {
+            VARIANT polite;
+            VariantInit(&polite);
+            polite.vt = VT_I4;
+            polite.lVal = kPolite;
+            services->SetHwndProp(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kLiveSettingProperty, polite);
+        }
+    }
+    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, hwnd, OBJID_CLIENT, CHILDID_SELF);
+}
+
+void ForgetLiveRegion(HWND hwnd) {
+    if (LiveRegions().erase(hwnd) == 0)
+        return;
+    if (IAccPropServices* services = PropertyServices()) {
+        MSAAPROPID property = kLiveSettingProperty;
+        services->ClearHwndProps(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &property, 1);
+    }
 }
 
 } // namespace vcl::win32

@@ -190,6 +190,9 @@ void RegisterWindowClasses() {
     RegisterClassExW(&wc);
     wc.hIcon = nullptr;
     wc.lpszClassName = kPanelClass;
+    // A band that grows or shrinks is drawn again whole: its bevels and its
+    // centred caption move with its edges.
+    wc.style = CS_HREDRAW | CS_VREDRAW;
     RegisterClassExW(&wc);
     wc.lpfnWndProc = &HintProc;
     wc.lpszClassName = kHintClass;
@@ -204,6 +207,7 @@ public:
     bool HighContrast() override { return win32::HighContrast(); }
     THintSurface* HintSurface() override { return win32::HintSurface(); }
     std::optional<std::string> FormResource(std::string_view name) override { return win32::FormResource(name); }
+    void Announce(const TControl& control, const std::string&) override { AnnounceText(HandleOf(&control)); }
 
     std::unique_ptr<TControlPeer> CreatePeer(TControl& control) override {
         std::unique_ptr<TWinControl> peer;

@@ -11,19 +11,24 @@ namespace vcl::win32 {
 
 namespace {
 
-struct TDisabled {
-    HWND except;
-    std::vector<HWND> windows;
-};
-
-// Every visible, enabled window of the thread but one is disabled.
+// Every visible, enabled top-level window of the thread is disabled.
 BOOL CALLBACK DisableWindow(HWND hwnd, LPARAM lp) {
-    auto& disabled = *reinterpret_cast<TDisabled*>(lp);
-    if (IsWindowVisible(hwnd) && IsWindowEnabled(hwnd) && hwnd != disabled.except) {
-        disabled.windows.push_back(hwnd);
+    if (IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {
+        reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
         EnableWindow(hwnd, FALSE);
     }
     return TRUE;
+}
+
+// The application's own window moved to the middle of the window the user
+// was in, so that a box it owns comes up on that window's monitor.
+void MoveOwnerOnto(HWND window) {
+    RECT r;
+    const HWND owner = OwnerWindow();
+    if (owner == nullptr || window == nullptr || window == owner || !GetWindowRect(window, &r))
+        return;
+    SetWindowPos(owner, nullptr, (r.left + r.right) / 2, (r.top + r.bottom) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace
@@ -31,17 +36,17 @@ BOOL CALLBACK DisableWindow(HWND hwnd, LPARAM lp) {
 void TWinPlatform::ShowErrorBox(const std::string& title, const std::string& shown, const std::string&) {
     ReleaseCapture();
     const HWND previous = GetActiveWindow();
-    // Modal to the whole program: every visible, enabled window of it is
-    // disabled while the box is up.
-    TDisabled disabled{OwnerWindow(), {}};
-    EnumThreadWindows(GetCurrentThreadId(), &DisableWindow, reinterpret_cast<LPARAM>(&disabled));
-    // Owned by the main window while it is shown, so that the box comes up
-    // on the main window's monitor and in front of it; the owner window, at
-    // the middle of the first screen, only when no window of ours is shown.
+    // The box is the application's, as its taskbar button is: owned by the
+    // application's own window, brought first to the window that was active
+    // (or the main window, shown), so that it still comes up there.
     const HWND form = HandleOf(core::Application != nullptr ? core::Application->MainForm() : nullptr);
-    const HWND boxOwner = form != nullptr && IsWindowVisible(form) ? form : OwnerWindow();
-    MessageBoxW(boxOwner, Wide(shown).c_str(), Wide(title).c_str(), MB_OK | MB_ICONERROR);
-    for (HWND hwnd : disabled.windows)
+    MoveOwnerOnto(previous != nullptr ? previous : form != nullptr && IsWindowVisible(form) ? form : nullptr);
+    // Modal to the whole program: every visible, enabled window of it, the
+    // owner and its taskbar button included, is disabled while the box is up.
+    std::vector<HWND> disabled;
+    EnumThreadWindows(GetCurrentThreadId(), &DisableWindow, reinterpret_cast<LPARAM>(&disabled));
+    MessageBoxW(OwnerWindow(), Wide(shown).c_str(), Wide(title).c_str(), MB_OK | MB_ICONERROR);
+    for (HWND hwnd : disabled)
         EnableWindow(hwnd, TRUE);
     // The window that was active before the box is active again.
     if (previous != nullptr && IsWindow(previous)) {

@@ -86,8 +86,10 @@ LRESULT TWinForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         return result;
     switch (msg) {
     case WM_CLOSE:
-        // The title bar's close button, Alt+F4, the window menu's Close.
-        form_.RequestClose();
+        // The title bar's close button, Alt+F4, the window menu's Close;
+        // nothing while a box disables the program's windows.
+        if (IsWindowEnabled(Hwnd()))
+            form_.RequestClose();
         return 0;
     case WM_COMMAND:
         return 0; // IDOK, IDCANCEL of the dialog keys: nothing

@@ -34,11 +34,14 @@ public:
             return;
         text_ = text;
         rightToLeft_ = control.UseRightToLeftReading();
-        const TSize size = Backend().TextExtent(TFont(), text);
+        // The font and frame of the screen's resolution at the time.
+        TFont font;
+        SetHintFont(font);
+        const TSize size = Backend().TextExtent(font, text);
         if (rightToLeft_)
-            at.x -= size.width + 5;
+            at.x -= size.width + HintScaled(5);
         SetWindowTextW(window_, Wide(text).c_str());
-        SetWindowPos(window_, HWND_TOPMOST, at.x, at.y, size.width + 8, size.height + 4,
+        SetWindowPos(window_, HWND_TOPMOST, at.x, at.y, size.width + HintScaled(8), size.height + HintScaled(4),
                      SWP_NOACTIVATE | SWP_SHOWWINDOW);
         InvalidateRect(window_, nullptr, TRUE);
     }
@@ -69,10 +72,11 @@ public:
         FrameRect(dc, &r, frame);
         DeleteObject(frame);
         TFont font;
+        SetHintFont(font);
         HGDIOBJ old = SelectObject(dc, FontHandle(font));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, ColorRef(clInfoText));
-        InflateRect(&r, -3, -2);
+        InflateRect(&r, -HintScaled(3), -HintScaled(2));
         const std::wstring text = Wide(text_);
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
                   DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | (rightToLeft_ ? DT_RIGHT | DT_RTLREADING : DT_LEFT));

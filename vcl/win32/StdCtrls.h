@@ -10,6 +10,7 @@ namespace vcl::win32 {
 class TWinLabel final : public TWinControl {
 public:
     explicit TWinLabel(core::TLabel& label);
+    ~TWinLabel() override { ForgetLiveRegion(Hwnd()); }
 
     std::string CurrentText() const override { return label_.Caption(); }
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;

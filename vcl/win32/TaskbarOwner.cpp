@@ -24,7 +24,10 @@ HWND MainFormHandle() { return HandleOf(MainForm()); }
 LRESULT OwnerMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_CLOSE:
-        // Close in the taskbar button's menu: the main window's close request.
+        // Close in the taskbar button's menu: the main window's close
+        // request; nothing while a box disables the program's windows.
+        if (!IsWindowEnabled(hwnd))
+            return 0;
         if (core::TForm* form = MainForm())
             form->RequestClose();
         return 0;

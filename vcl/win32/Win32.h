@@ -71,6 +71,11 @@ bool PreTranslate(MSG& msg);
 // Accessibility.cpp: whether setting a window's text raises
 // EVENT_OBJECT_NAMECHANGE by itself (found once).
 bool SystemRaisesNameChange();
+// A window's new text for screen readers to speak politely: the window made
+// a live region (once), then EVENT_OBJECT_LIVEREGIONCHANGED; and the live
+// setting taken off a window that goes.
+void AnnounceText(HWND hwnd);
+void ForgetLiveRegion(HWND hwnd);
 
 // TaskbarOwner.cpp: the application's own window: owner of the main window,
 // and of the error box when the main window is not shown.

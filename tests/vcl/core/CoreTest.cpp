@@ -3,10 +3,13 @@
 // every kind of broken definition (the one reader of both backends), the
 // component rules (inherited ShowHint and hint text, tab cycle,
 // arrows within a band, accelerators, labels sizing themselves and widening
-// the window, scaling, the field's limit), the application's texts (title
+// the window, scaling, the field's limit, the announced label, the hint at
+// the screen's resolution), the application's texts (title
 // rule, the two full-stop rules, the long box text) and the error guard.
 // Built for Linux and for Windows (run under Wine).
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include "rtl/Exception.h"
 #include "tests/vcl/core/NullBackend.h"
@@ -223,6 +226,43 @@ TEST_F(CoreTest, PeersAreMadeOnceLoadedAndToldOfChanges) {
     nulltest::typed[edit] = "18000";
     EXPECT_EQ(edit->Text(), "18000");
     nulltest::typed.erase(edit);
+}
+
+// An announced label (the result) is announced once per new text, after its
+// window has it; an equal or empty text, a hidden or plain label: nothing.
+TEST_F(CoreTest, AnAnnouncedLabelTellsEachNewTextOnce) {
+    TTestForm form(nullptr);
+    ReadForm(&form, Definition());
+    form.CreateHandle();
+    auto* label = Find<TLabel>(form, "Label1");
+    const auto announced = [&](const std::string& caption) {
+        nulltest::Log().clear();
+        label->SetCaption(caption);
+        std::vector<std::string> said;
+        for (const std::string& call : nulltest::Log())
+            if (call.rfind("announce ", 0) == 0 || call.rfind("text ", 0) == 0)
+                said.push_back(call);
+        return said;
+    };
+    EXPECT_EQ(announced("600"), (std::vector<std::string>{"text Label1"})); // not announced
+    label->SetAnnounced(true);
+    EXPECT_EQ(announced("2500"), (std::vector<std::string>{"text Label1", "announce Label1 2500"}));
+    EXPECT_EQ(announced("2500"), (std::vector<std::string>{}));
+    EXPECT_EQ(announced(""), (std::vector<std::string>{"text Label1"}));
+    label->SetVisible(false);
+    EXPECT_EQ(announced("0"), (std::vector<std::string>{"text Label1"}));
+}
+
+// The hint's font and frame at the screen's resolution.
+TEST(HintAtResolution, FontOfEightPointsAndFrameScaled) {
+    for (const auto& [ppi, height, cursor] : {std::tuple{96, -11, 20}, {120, -13, 25}, {144, -16, 30}}) {
+        SetScreenPixelsPerInch(ppi);
+        TFont font;
+        SetHintFont(font);
+        EXPECT_EQ(font.Height(), height) << ppi;
+        EXPECT_EQ(HintScaled(kCursorHeight), cursor) << ppi;
+    }
+    SetScreenPixelsPerInch(0);
 }
 
 TEST_F(CoreTest, HintOfTheBandOverItsControlsOnly) {

@@ -94,6 +94,9 @@ public:
     }
     int LineHeight(const TFont& font) override { return TextExtent(font, "0").height; }
     bool SysLocaleRightToLeft() override { return nulltest::rightToLeft; }
+    void Announce(const TControl& control, const std::string& text) override {
+        nulltest::Log().push_back("announce " + control.Name() + " " + text);
+    }
     bool SetClipboardText(const std::string& text) override {
         nulltest::clipboard = text;
         return true;

@@ -10,7 +10,8 @@
 
 namespace nulltest {
 
-// "create NAME", "bounds NAME", "text NAME", "font NAME": the peers' calls.
+// "create NAME", "bounds NAME", "text NAME", "font NAME": the peers' calls;
+// "announce NAME TEXT": the backend's announcements.
 std::vector<std::string>& Log();
 // The texts of the error boxes shown.
 std::vector<std::string>& Boxes();
