@@ -113,6 +113,8 @@ object Form1: TForm1
       Width = 36
       Height = 20
       Caption = '0.00'
+      Copyable = True
+      Announced = True
       Font.Charset = DEFAULT_CHARSET
       Font.Color = clRed
       Font.Height = -16

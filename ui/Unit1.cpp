@@ -32,10 +32,6 @@ tax::TMoney FieldAmount(const std::string& text) {
 
 TForm1::TForm1(vcl::TComponent* Owner) : vcl::TForm(Owner) {
     vcl::InitInheritedComponent(this);
-    // A clerk pastes the tax into the payroll rather than retyping it.
-    Label3->SetCopyable(true);
-    // The result is spoken when it comes, the focus staying in the field.
-    Label3->SetAnnounced(true);
 }
 
 const vcl::TPublished* TForm1::Published() const {

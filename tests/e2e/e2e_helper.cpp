@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
         const int command = std::atoi(argv[2]);
         int one = 1;
         vcl::TApplication::StartUp(one, argv);
-        vcl::qt::SetStartupShowCommand(command);
+        vcl::qt::SetStartupShowCommand(vcl::core::ShowCommandFrom(command));
         vcl::Application->Initialize();
         vcl::Application->CreateForm(Form1);
         vcl::Application->Run();

@@ -1,10 +1,11 @@
 #pragma once
-// TApplication: the one application object, declared once for every
-// platform. The life it gives the program (start-up order, the main form,
-// the quit request, the error guard and its box text, the title rule, the
-// fatal text) is written here; what needs the platform (its windows, its
-// loop, its boxes, its module names) is implemented by the backend in its
-// own folder (vcl/win32/Application.cpp).
+// TApplication: the one application object, written once for every
+// platform: the start-up order, the main form, the run step, the quit
+// request, the error guard and its box, the exit routine and sequence, the
+// fatal handler (ApplicationRun.cpp, Application.cpp), and the texts
+// (ApplicationTexts.cpp). What needs the platform (its windows, its loop,
+// its boxes, its module names) it asks of TPlatform (vcl/core/Platform.h),
+// which the backend implements.
 #include <exception>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "vcl/core/Controls.h"
+#include "vcl/core/Platform.h"
 
 namespace vcl::core {
 
@@ -21,8 +23,8 @@ class TApplication : public TComponent {
 public:
     // Framework start-up, before the program entry's first step: the x87
     // control word, the start-up show command, error handling, the user's
-    // decimal separator, the application object with its title and its own
-    // window; then hints on. Backend.
+    // decimal separator, the toolkit, the application object with its title
+    // and its own window; then hints on. Once: again, it does nothing.
     static void StartUp(int& argc, char** argv);
     // A registered start-up routine would run here; there is none.
     void Initialize() {}
@@ -37,9 +39,9 @@ public:
     }
 
     // Shows the main window as the start-up show command says, runs the
-    // main loop until the quit request, then the exit routine. Backend.
+    // main loop until the quit request, then the exit routine.
     void Run();
-    // The quit request: posted; the main loop ends when it takes it. Backend.
+    // The quit request: posted; the main loop ends when it takes it.
     void Terminate();
     bool Terminated() const { return terminated_; }
 
@@ -59,7 +61,12 @@ public:
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool on);
 
-    // Ends the process after Run: exit code 0, or 1 after a fatal error. Backend.
+    // The show command Run shows the main window with (the launcher's,
+    // decoded at start-up; a test may set another).
+    TShowCommand ShowCommand() const { return showCommand_; }
+    void SetShowCommand(TShowCommand command) { showCommand_ = command; }
+
+    // Ends the process after Run: exit code 0, or 1 after a fatal error.
     [[noreturn]] static void Exit();
 
     // ---- rules, the same on every platform ----
@@ -92,6 +99,13 @@ public:
         const void* address = nullptr;
     };
     static TErrorDescription DescribeError(std::exception_ptr error);
+    // The fatal text of an error: FatalText with the module it was raised
+    // in and the offset there (the program's own module, offset 0, when the
+    // address is not known).
+    static std::string FatalText(std::exception_ptr error);
+    // The characters of a run without a blank after which a box's text gets
+    // a break (BreakLongRuns with the platform's BoxBreakMark).
+    static constexpr std::size_t kLongestRun = 40;
     static const char* const kFatalCaption;
     static const char* const kUnknownError;
 
@@ -102,7 +116,7 @@ private:
     explicit TApplication();
     ~TApplication() override;
     void SetMainForm(TForm* form, std::function<void()> clearRef);
-    // The platform's error box (Backend) and its wake-up for queued work.
+    // The error box and the wake-up for queued work, through the platform.
     void ShowErrorBox(const std::string& text);
     void WakeUp();
     void ExitRoutine();
@@ -115,9 +129,7 @@ private:
     bool terminated_ = false;
     bool runStarted_ = false;
     std::vector<std::exception_ptr> queued_;
-    // The backend's own state.
-    struct Platform;
-    Platform* platform_ = nullptr;
+    TShowCommand showCommand_ = TShowCommand::Normal;
 };
 
 // The one application object; exists after TApplication::StartUp.

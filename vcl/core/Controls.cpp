@@ -4,6 +4,7 @@
 #include <map>
 
 #include "vcl/core/Forms.h"
+#include "vcl/core/Hints.h"
 
 namespace vcl::core {
 
@@ -118,6 +119,7 @@ TControl::TControl(TComponent* owner, TControl* parent)
 }
 
 TControl::~TControl() {
+    ForgetHintControl(this);
     DestroyHandle();
     if (parent_ != nullptr)
         std::erase(parent_->children_, this);

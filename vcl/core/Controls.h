@@ -6,8 +6,9 @@
 // tab cycle, scaling). State lives here; the platform's window for a control
 // is its peer (TControlPeer), made by the backend (TBackend) once the form is
 // loaded, and every later change is pushed to it. No toolkit and no system
-// type: a backend is a folder of its own (vcl/win32/) that implements the
-// two interfaces at the end of this file.
+// type: a backend is a folder of its own (vcl/qt/, vcl/win32/) that
+// implements the two interfaces at the end of this file, the application's
+// platform (vcl/core/Platform.h) and the hint's surface (vcl/core/Hints.h).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@ namespace vcl::core {
 
 class TObject;
 class TControl;
+class THintSurface;
 class TForm;
 class TFont;
 
@@ -143,6 +145,13 @@ public:
     virtual std::string Text() const = 0;
     // The native handle (a window handle), opaque here.
     virtual void* Handle() const = 0;
+    // The focus moved here by the keyboard (Tab, Shift+Tab, the arrows, the
+    // first activation); forward: as by Tab.
+    virtual void FocusByKeyboard(bool /*forward*/) { SetFocus(); }
+    // The focus given at the window's first activation.
+    virtual void FocusOnActivation() { FocusByKeyboard(true); }
+    // The whole text selected, for a control that takes text.
+    virtual void SelectAll() {}
 };
 
 class TControl : public TComponent {
@@ -259,9 +268,9 @@ private:
 // Hint gives the text. Empty when none.
 std::string FindHintText(const TControl* control);
 
-// The hint's timing and place, on every platform: it shows once the pointer
-// has rested this long (ms), stays this long, and sits this far below the
-// pointer, under its arrow.
+// The hint's timing and place, on every platform (THints): it shows once
+// the pointer has rested this long (ms), stays this long, and sits this far
+// below the pointer, under its arrow.
 constexpr int kHintPause = 500;
 constexpr int kHintHidePause = 2500;
 constexpr int kCursorHeight = 20;
@@ -282,7 +291,7 @@ TColor ContrastBackground(TColor background, bool highContrast);
 TColor ContrastText(TColor text, TColor background, bool highContrast);
 
 // What a platform gives the component model. One backend is linked into a
-// program; it defines Backend().
+// program; it registers itself (RegisterWidgetSet).
 class TBackend {
 public:
     virtual ~TBackend() = default;
@@ -310,10 +319,17 @@ public:
     // Whether the user asked the system for high contrast; the form's plain
     // colours then give way (ContrastText, ContrastBackground).
     virtual bool HighContrast() { return false; }
+    // The window and timers of the hint (vcl/core/Hints.h); null: no hints.
+    virtual THintSurface* HintSurface() { return nullptr; }
+    // The stored definition of a form class (its text form), from the
+    // program's resources, by its name (the class's in upper case); none
+    // when the program holds no such resource.
+    virtual std::optional<std::string> FormResource(std::string_view /*name*/) { return std::nullopt; }
     // Screen readers told to speak a control's new text, politely (after
     // what they are saying, the focus left where it is): TLabel::Announced.
     virtual void Announce(const TControl& /*control*/, const std::string& /*text*/) {}
 };
+// The backend the program was linked with (vcl/core/Platform.h).
 TBackend& Backend();
 
 // The screen's pixels per inch; a test may set another (0: the screen's).

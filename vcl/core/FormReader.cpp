@@ -25,15 +25,6 @@ const std::map<std::string, TFactory, std::less<>>& Classes() {
     return classes;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if ((a[i] | 0x20) != (b[i] | 0x20))
-            return false;
-    return true;
-}
-
 std::string FormClassName(const TForm* form) {
     const TPublished* published = form->Published();
     return published != nullptr ? published->ClassName() : std::string("TForm");
@@ -172,9 +163,9 @@ private:
             return prop.setInteger(*target, bits);
         }
         case TPropertyInfo::Boolean:
-            if (v.kind == TFormValue::Identifier && EqualNoCase(v.text, "True"))
+            if (v.kind == TFormValue::Identifier && SameText(v.text, "True"))
                 return prop.setInteger(*target, 1);
-            if (v.kind == TFormValue::Identifier && EqualNoCase(v.text, "False"))
+            if (v.kind == TFormValue::Identifier && SameText(v.text, "False"))
                 return prop.setInteger(*target, 0);
             return bad();
         case TPropertyInfo::Integer:

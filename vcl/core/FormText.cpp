@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "vcl/core/Types.h"
+
 namespace vcl::core {
 
 EReadError::EReadError(std::string message) : rtl::Exception(std::move(message)) {}
@@ -44,19 +46,6 @@ void AppendUtf8(std::string& out, std::uint32_t code) {
         out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (code & 0x3F));
     }
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 struct Token {
@@ -205,7 +194,7 @@ public:
 
 private:
     void Advance() { tok_ = tokens_.Next(); }
-    bool IsWord(std::string_view word) const { return tok_.kind == Token::Identifier && EqualNoCase(tok_.text, word); }
+    bool IsWord(std::string_view word) const { return tok_.kind == Token::Identifier && SameText(tok_.text, word); }
 
     std::string Describe() const {
         switch (tok_.kind) {

@@ -106,8 +106,7 @@ TControl* TForm::NextInParent(const TControl* current, bool forward) const {
 }
 
 TControl* TForm::FindAccelerator(char32_t ch) const {
-    if (ch >= 'a' && ch <= 'z')
-        ch -= 'a' - 'A';
+    ch = UpperCaseAscii(ch);
     for (TControl* c : Controls())
         if (c->Accelerator() == ch && c->Visible() && c->Enabled())
             return c;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vcl/core/Controls.h"
+#include "vcl/core/Keys.h"
 #include "vcl/core/Published.h"
 
 namespace vcl::core {
@@ -57,6 +58,18 @@ public:
     // the first visible copyable label, or null.
     TLabel* CopyableLabel() const;
 
+    // The form's keyboard (vcl/core/Keys.cpp), offered every key stroke
+    // before `focused` (null: no control has the focus): the tab cycle, Enter
+    // and the arrows on a button, Esc, the accelerators, the copy key, Up and
+    // Down in the field.
+    TKeyAnswer KeyDown(const TKeyStroke& stroke, TControl* focused);
+    // The focus moved by the keyboard: a field that selects on arrival gets
+    // its whole text selected, so that typing replaces it.
+    static void FocusByKeyboard(TControl* control, bool forward = true);
+    // The window became active; the first time, the focus goes to the first
+    // control of the tab cycle unless a control of the cycle has it already.
+    void Activated(const TControl* focused);
+
     // A label that outgrew its band, or shrank back: the window widens just
     // enough to show every label whole inside its band's bevel, the bands
     // that span the window widening with it; once all fit again it returns
@@ -79,6 +92,7 @@ private:
     int textHeight_ = 13;
     bool scaled_ = true;
     int extraWidth_ = 0;
+    bool activatedOnce_ = false;
 };
 
 // Reads the stored definition of form's class into the form: its controls,

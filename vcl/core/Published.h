@@ -12,8 +12,9 @@
 //       return &table;
 //   }
 //
-// Each backend instantiates it with its own form and object classes
-// (vcl::TPublished = core::TPublishedTable<TForm, TObject>).
+// Instantiated once, for the core's form and object classes
+// (TPublished = TPublishedTable<TForm, TObject>, in Forms.h); a template
+// only so that this header needs neither.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -64,6 +64,8 @@ const TPropertyInfo* TLabel::FindProperty(std::string_view name) const {
         {"AutoSize", BooleanProperty(&TLabel::SetAutoSize)},
         {"Transparent", BooleanProperty(&TLabel::SetTransparent)},
         {"FocusControl", ReferenceProperty(&TLabel::SetFocusControl)},
+        {"Copyable", BooleanProperty(&TLabel::SetCopyable)},
+        {"Announced", BooleanProperty(&TLabel::SetAnnounced)},
     };
     if (const TPropertyInfo* p = Lookup(table, name))
         return p;
@@ -158,6 +160,34 @@ int TPanel::Inset() const {
     return (bevelOuter_ != bvNone ? bevelWidth_ : 0) + borderWidth_ + (bevelInner_ != bvNone ? bevelWidth_ : 0);
 }
 
+std::vector<TPanel::TFill> TPanel::Fills(int width, int height) const {
+    std::vector<TFill> fills;
+    TRect r{0, 0, width, height};
+    const TColor face = PaintedBrushColor();
+    auto rings = [&](TColor topLeft, TColor bottomRight, int count) {
+        for (int i = 0; i < count && r.right > r.left && r.bottom > r.top; ++i) {
+            fills.push_back({{r.left, r.top, r.left + 1, r.bottom}, topLeft});
+            fills.push_back({{r.left, r.top, r.right - 1, r.top + 1}, topLeft});
+            fills.push_back({{r.right - 1, r.top, r.right, r.bottom}, bottomRight});
+            fills.push_back({{r.left, r.bottom - 1, r.right, r.bottom}, bottomRight});
+            r = {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+        }
+    };
+    auto bevel = [&](TBevelCut cut) {
+        if (cut == bvLowered)
+            rings(clBtnShadow, clBtnHighlight, bevelWidth_);
+        else if (cut == bvRaised)
+            rings(clBtnHighlight, clBtnShadow, bevelWidth_);
+        else if (cut == bvSpace)
+            rings(face, face, bevelWidth_);
+    };
+    bevel(bevelOuter_);
+    rings(face, face, borderWidth_);
+    bevel(bevelInner_);
+    fills.push_back({r, face});
+    return fills;
+}
+
 const TPropertyInfo* TPanel::FindProperty(std::string_view name) const {
     static const TTable table = {
         {"Caption", StringProperty(&TPanel::SetCaption)},
@@ -198,10 +228,7 @@ char32_t TBitBtn::Accelerator() const {
             ++i;
             continue;
         }
-        char32_t c = static_cast<unsigned char>(caption_[i + 1]);
-        if (c >= 'a' && c <= 'z')
-            c -= 'a' - 'A';
-        return c;
+        return UpperCaseAscii(static_cast<unsigned char>(caption_[i + 1]));
     }
     return 0;
 }

@@ -5,8 +5,10 @@
 // TBitBtn: a push button with a caption (no picture) that runs OnClick.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "vcl/core/Controls.h"
+#include "vcl/core/Keys.h"
 
 namespace vcl::core {
 
@@ -25,13 +27,16 @@ public:
     void SetFocusControl(TControl* control) { focusControl_ = control; }
     // The text can be copied as shown: a menu on the label (kCopyCaption),
     // and the form's copy key (TForm::CopyableLabel) wherever the focus is.
+    // Stored in the form definition (Copyable = True): a clerk pastes a
+    // result into the payroll rather than retyping it.
     bool Copyable() const { return copyable_; }
     void SetCopyable(bool on) { copyable_ = on; }
     // Puts the caption on the system's clipboard.
     void CopyToClipboard() const;
     // A new text is spoken by screen readers while the focus stays where
     // it is (a polite live region), through TBackend::Announce; an equal
-    // text, an empty one or a hidden label says nothing.
+    // text, an empty one or a hidden label says nothing. Stored in the form
+    // definition (Announced = True), as the result is.
     bool Announced() const { return announced_; }
     void SetAnnounced(bool on) { announced_ = on; }
 
@@ -97,6 +102,14 @@ public:
     static const char* const TooLongMessage;
     // Reports the refusal as the error of an event (the field stays as it was).
     void ReportTooLong();
+    // Whether `inserted` characters fit in place of `selected` of the
+    // `length` the field holds (a paste, a drop); if not, the refusal is
+    // reported and the insert must not happen.
+    bool InsertFits(std::size_t length, std::size_t selected, std::size_t inserted);
+    // The focus arrived (`windowActive`: in an active window): whether the
+    // whole text is selected. By the keyboard, or at the window's first
+    // activation, so that typing replaces it; a click only places the caret.
+    bool SelectsOnFocus(TFocusCause cause, bool windowActive);
 
 protected:
     void FontChanged() override { AdjustHeight(); }
@@ -112,6 +125,7 @@ private:
     TBiDiMode biDiMode_ = bdLeftToRight;
     bool parentBiDiMode_ = true;
     bool loaded_ = false;
+    bool activatedBefore_ = false;
 };
 
 class TPanel : public TControl {
@@ -131,6 +145,16 @@ public:
     void SetBorderWidth(int width) { borderWidth_ = width; }
     // The width of the frame drawn inward from each edge: bevels and border.
     int Inset() const;
+    // The band painted into a client area of width x height: its frame
+    // (the outer bevel, the border, the inner bevel; each ring's top and
+    // left in one colour, its bottom and right, corners included, in the
+    // other) and then its face, as rectangles filled in this order. The
+    // caption is drawn inside the last (the face).
+    struct TFill {
+        TRect rect;
+        TColor color;
+    };
+    std::vector<TFill> Fills(int width, int height) const;
     const TPropertyInfo* FindProperty(std::string_view name) const override;
 
 private:

@@ -66,6 +66,22 @@ std::optional<std::int64_t> BevelCutByName(std::string_view name) { return Find(
 std::optional<std::int64_t> AlignmentByName(std::string_view name) { return Find(kAlignments, name); }
 std::optional<std::int64_t> BiDiModeByName(std::string_view name) { return Find(kBiDiModes, name); }
 
+std::string UpperCaseAscii(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper)
+        c = static_cast<char>(UpperCaseAscii(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (UpperCaseAscii(static_cast<unsigned char>(a[i])) != UpperCaseAscii(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
 int MulDiv(int a, int b, int c) {
     if (c == 0)
         return 0;

@@ -4,6 +4,7 @@
 // layout is scaled with. Neutral: no toolkit, no system header.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vcl::core {
@@ -64,5 +65,12 @@ std::optional<std::int64_t> BiDiModeByName(std::string_view name);
 
 // a * b / c rounded to nearest, halves away from zero (0 when c is 0).
 int MulDiv(int a, int b, int c);
+
+// The one case rule of the framework: ASCII letters in either case are the
+// same (the words and identifiers of a form definition, the accelerator
+// letter, a form's resource name); every other character is itself.
+constexpr char32_t UpperCaseAscii(char32_t c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
+std::string UpperCaseAscii(std::string_view text);
+bool SameText(std::string_view a, std::string_view b);
 
 } // namespace vcl::core

@@ -1,6 +1,7 @@
-// TApplication's platform half on Qt: the main loop, the quit request, the
-// exit sequence, the wake-up for queued errors. Start-up, the taskbar entry,
-// the error box and the fatal report each have their own file.
+// TApplication's platform on Qt: the main window shown, the main loop, the
+// quit request, the wake-up for queued errors, the windows' end. Start-up,
+// the taskbar entry, the error box and the fatal report each have their own
+// file; the order of them all is the core's (vcl/core/ApplicationRun.cpp).
 #include "vcl/core/Application.h"
 
 #include "rtl/DecimalSeparator.h"
@@ -8,21 +9,15 @@
 #include "vcl/qt/Application.h"
 #include "vcl/qt/ApplicationPrivate.h"
 #include "vcl/qt/Controls.h"
-#include "vcl/qt/Hints.h"
 #include "vcl/qt/LocaleWatcher.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace vcl::qt {
 
 namespace app_detail {
-int showCommand = 10;
-int exitCode = 0;
 int paintDepth = 0;
 QApplication* qtApp = nullptr;
 TApplicationWindows* windows = nullptr;
@@ -44,29 +39,13 @@ void TApplicationWindows::StartLocaleWatch() {
         rtl::ReloadDecimalSeparator(lcNumeric.toStdString(), lang.toStdString());
     });
 }
-} // namespace app_detail
 
-QWidget* OwnerWindow() { return app_detail::windows != nullptr ? app_detail::windows->ownerWindow.data() : nullptr; }
-int StartupShowCommand() { return app_detail::showCommand; }
-void SetStartupShowCommand(int command) { app_detail::showCommand = command; }
-
-} // namespace vcl::qt
-
-namespace vcl::core {
-
-using namespace vcl::qt::app_detail;
-
-TApplication::TApplication() : TComponent(nullptr) {}
-
-TApplication::~TApplication() {
-    delete mainForm_;
-    if (windows != nullptr)
-        delete windows->ownerWindow.data();
+TQtPlatform& QtPlatform() {
+    static TQtPlatform platform;
+    return platform;
 }
 
-void TApplication::Run() {
-    runStarted_ = true;
-    qt::ShowMainForm();
+void TQtPlatform::RunLoop() {
     // The program icon and the locale watch (connecting to the bus waits for
     // its answer) are left until the window has been painted once (see
     // MainFormEvent), or the first turn of the loop when there is no window
@@ -75,15 +54,25 @@ void TApplication::Run() {
         windows->watchAfterPaint = true;
     else
         QTimer::singleShot(0, windows, [] { windows->AfterFirstPaint(); });
-    if (!terminated_)
-        QApplication::exec();
-    ExitRoutine();
+    QApplication::exec();
 }
 
-void TApplication::ExitRoutine() {
-    if (!runStarted_)
-        return;
-    runStarted_ = false;
+void TQtPlatform::PostQuit() {
+    // exit() ends every running loop, an error box's included.
+    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+void TQtPlatform::PostWakeUp() {
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            if (core::Application != nullptr)
+                core::Application->DeliverQueuedErrors();
+        },
+        Qt::QueuedConnection);
+}
+
+void TQtPlatform::HideWindows(core::TForm*) {
     if (QWidget* owner = windows->ownerWindow) {
         owner->removeEventFilter(windows);
         owner->hide();
@@ -92,46 +81,38 @@ void TApplication::ExitRoutine() {
         form->removeEventFilter(windows);
         form->hide();
     }
-    SetShowHint(false);
-    delete mainForm_;
-    mainForm_ = nullptr;
-    if (clearFormRef_)
-        clearFormRef_();
 }
 
-void TApplication::Terminate() {
-    terminated_ = true;
-    // Posted like any message: the handler that asked finishes first. exit()
-    // ends every running loop, an error box's included.
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+void TQtPlatform::DestroyOwnerWindow() {
+    if (windows != nullptr)
+        delete windows->ownerWindow.data();
 }
 
-void TApplication::WakeUp() {
-    QMetaObject::invokeMethod(
-        qApp,
-        [] {
-            if (Application != nullptr)
-                Application->DeliverQueuedErrors();
-        },
-        Qt::QueuedConnection);
-}
-
-void TApplication::Exit() {
-    if (Application != nullptr)
-        Application->ExitRoutine();
-    delete Application;
-    Application = nullptr;
+void TQtPlatform::Shutdown() {
     delete windows;
     windows = nullptr;
     delete qtApp;
     qtApp = nullptr;
-    std::fflush(nullptr);
-    std::exit(exitCode);
+}
+} // namespace app_detail
+
+QWidget* OwnerWindow() { return app_detail::windows != nullptr ? app_detail::windows->ownerWindow.data() : nullptr; }
+
+core::TShowCommand StartupShowCommand() {
+    return core::Application != nullptr ? core::Application->ShowCommand() : core::TShowCommand::Normal;
 }
 
-void TApplication::SetShowHint(bool on) {
-    showHint_ = on;
-    qt::SetHintsEnabled(on);
+void SetStartupShowCommand(core::TShowCommand command) {
+    if (core::Application != nullptr)
+        core::Application->SetShowCommand(command);
 }
 
-} // namespace vcl::core
+void ShowMainForm() {
+    core::TForm* form = core::Application != nullptr ? core::Application->MainForm() : nullptr;
+    if (form == nullptr)
+        return;
+    form->CreateHandle();
+    app_detail::QtPlatform().ShowMainWindow(*form, core::Application->ShowCommand());
+}
+
+} // namespace vcl::qt

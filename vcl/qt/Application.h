@@ -6,6 +6,8 @@
 #include <exception>
 #include <string_view>
 
+#include "vcl/core/Platform.h"
+
 class QWidget;
 
 namespace vcl::qt {
@@ -18,10 +20,10 @@ QWidget* OwnerWindow();
 // (or the application minimised) as the start-up show command says.
 void ShowMainForm();
 
-// The show command a launcher gave the process: 3 maximised, 7 minimised,
-// anything else normal. X11 passes none, so it is 10 (show default).
-int StartupShowCommand();
-void SetStartupShowCommand(int command);
+// The show command Run shows the main window with. X11 passes none, so it
+// is normal; a test may set another.
+core::TShowCommand StartupShowCommand();
+void SetStartupShowCommand(core::TShowCommand command);
 
 // The application title for an executable path (TApplication::TitleFromPath
 // with Qt's lower case).

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "vcl/core/Platform.h"
+
 class QApplication;
 
 namespace vcl {
@@ -15,10 +17,6 @@ class TLocaleWatcher;
 
 namespace vcl::qt::app_detail {
 
-// The show command a launcher gave the process (see StartupShowCommand).
-extern int showCommand;
-// The process's exit code: 0, or 1 after a fatal error.
-extern int exitCode;
 // How many paint events are being delivered right now.
 extern int paintDepth;
 // The Qt application object, created by StartUp.
@@ -45,6 +43,31 @@ extern TApplicationWindows* windows;
 
 // The main form's window, once it has one.
 QWidget* MainFormWidget();
+
+// TApplication's platform on Qt. Start-up (StartUp.cpp), the loop and the
+// windows' end (Application.cpp), the taskbar entry (TaskbarOwner.cpp), the
+// error box (ErrorBox.cpp), the fatal box (FatalReport.cpp).
+class TQtPlatform final : public core::TPlatform {
+public:
+    int LauncherShowCommand() override { return core::kShowDefault; }
+    void InstallEndHandlers() override;
+    std::string ExePath() override;
+    std::string Lower(std::string_view text) override;
+    void StartToolkit(int& argc, char** argv, const std::string& title) override;
+    void CreateOwnerWindow(const std::string& title) override;
+    void ShowMainWindow(core::TForm& form, core::TShowCommand command) override;
+    void RunLoop() override;
+    void PostQuit() override;
+    void PostWakeUp() override;
+    std::string_view BoxBreakMark() override { return "\xE2\x80\x8B"; } // zero-width space
+    void ShowErrorBox(const std::string& title, const std::string& shown, const std::string& plain) override;
+    void ShowFatalBox(const std::string& caption, const std::string& shown, const std::string& plain) override;
+    core::TModule ModuleAt(const void* address) override;
+    void HideWindows(core::TForm* mainForm) override;
+    void DestroyOwnerWindow() override;
+    void Shutdown() override;
+};
+TQtPlatform& QtPlatform();
 
 // The program icon, MAINICON, set once for every window.
 void SetProgramIcon();

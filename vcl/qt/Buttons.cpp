@@ -1,11 +1,11 @@
 #include "vcl/qt/Buttons.h"
 
-#include <QKeyEvent>
+#include <QShortcutEvent>
 #include <QKeySequence>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
-#include "vcl/qt/Forms.h"
+#include "vcl/qt/Keys.h"
 
 namespace vcl::qt {
 
@@ -23,43 +23,15 @@ TQtBitBtn::TQtBitBtn(core::TBitBtn& button)
 void TQtBitBtn::TextChanged() { setText(QString::fromStdString(button_.Caption())); }
 
 bool TQtBitBtn::event(QEvent* e) {
-    // The accelerator clicks at once; Qt's own would animate for 100 ms first.
+    // Alt and the "&" letter come as Qt's shortcut: the form's accelerator,
+    // which clicks at once (Qt's own would animate for 100 ms first).
     if (e->type() == QEvent::Shortcut) {
-        if (isEnabled() && isVisible())
-            button_.Click();
+        const QKeySequence key = static_cast<QShortcutEvent*>(e)->key();
+        if (!key.isEmpty())
+            ShortcutToForm(this, key[0].key());
         return true;
     }
     return QPushButton::event(e);
-}
-
-void TQtBitBtn::keyPressEvent(QKeyEvent* e) {
-    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (mods == Qt::NoModifier) {
-            button_.Click();
-            return;
-        }
-        e->ignore();
-        return;
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        if (!(mods & Qt::AltModifier))
-            if (TQtForm* form = ParentForm()) {
-                form->SelectNextInParent(this, e->key() == Qt::Key_Right || e->key() == Qt::Key_Down);
-                return;
-            }
-        e->ignore();
-        return;
-    case Qt::Key_Escape:
-        e->ignore();
-        return;
-    default:
-        QPushButton::keyPressEvent(e);
-    }
 }
 
 void TQtBitBtn::paintEvent(QPaintEvent*) {

@@ -22,6 +22,7 @@
 #include "vcl/qt/Buttons.h"
 #include "vcl/qt/ExtCtrls.h"
 #include "vcl/qt/Forms.h"
+#include "vcl/qt/Hints.h"
 #include "vcl/qt/Platform.h"
 #include "vcl/qt/StdCtrls.h"
 
@@ -198,6 +199,8 @@ public:
         return rect;
     }
     bool HighContrast() override { return qt::HighContrast(); }
+    core::THintSurface* HintSurface() override { return qt::HintSurface(); }
+    std::optional<std::string> FormResource(std::string_view name) override { return qt::FormResource(name); }
     void Announce(const core::TControl& control, const std::string& text) override {
         AnnounceText(TQtControl::WidgetOf(&control), QString::fromStdString(text));
     }
@@ -220,13 +223,9 @@ public:
 
 } // namespace
 
-} // namespace vcl::qt
-
-namespace vcl::core {
-
-TBackend& Backend() {
-    static qt::TQtBackend backend;
+core::TBackend& QtBackend() {
+    static TQtBackend backend;
     return backend;
 }
 
-} // namespace vcl::core
+} // namespace vcl::qt

@@ -48,6 +48,10 @@ public:
     void EnabledChanged() override { self_->setEnabled(control_.Enabled()); }
     bool Focused() const override { return self_->hasFocus(); }
     void SetFocus() override { self_->setFocus(Qt::OtherFocusReason); }
+    void FocusByKeyboard(bool forward) override {
+        self_->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    }
+    void FocusOnActivation() override { self_->setFocus(Qt::ActiveWindowFocusReason); }
     std::string Text() const override { return {}; }
     void* Handle() const override { return self_; }
 
@@ -78,6 +82,11 @@ void SetSysLocaleRightToLeft(int forced); // -1 the system's, 0 no, 1 yes
 void InitControls();
 // The desktop's palette is a high-contrast scheme (IsHighContrastPalette).
 bool HighContrast();
+
+// The stored definition of a form class: a Qt resource.
+std::optional<std::string> FormResource(std::string_view name);
+// The component model's backend on Qt.
+core::TBackend& QtBackend();
 
 // The flags every label's line is laid out and measured with.
 constexpr int kLabelTextFlags =

@@ -1,6 +1,6 @@
 // The error box: what ReportError shows for an error raised while an event
-// was handled, and how Qt lays its text out. The texts themselves, with the
-// full-stop rule of this box (not the fatal box's), are the core's.
+// was handled. Its text, cut, stopped and broken, is the core's; Qt adds the
+// isolates of a quoted text.
 #include "vcl/core/Application.h"
 
 #include "vcl/qt/Application.h"
@@ -17,44 +17,22 @@ namespace vcl::qt {
 
 QString ErrorBoxText(const QString& text) {
     // Cut first: laying out a pasted text of any length would take seconds
-    // and a box wider than the screen.
-    const QString shown = QString::fromStdString(core::TApplication::ErrorBoxText(text.toStdString()));
-    constexpr int kLongestRun = 40; // characters before a possible break
-    QString out;
-    out.reserve(shown.size() + shown.size() / kLongestRun);
-    int run = 0;
-    for (const QChar c : shown) {
-        if (c.isSpace()) {
-            run = 0;
-        } else if (++run > kLongestRun && !c.isLowSurrogate()) {
-            out += QChar(0x200B); // zero-width space: a break opportunity, invisible
-            run = 1;
-        }
-        out += c;
-    }
-    return IsolateQuoted(out);
+    // and a box wider than the screen; then the core's long-run breaks.
+    const std::string shown = core::TApplication::ErrorBoxText(text.toStdString());
+    return IsolateQuoted(QString::fromStdString(core::TApplication::BreakLongRuns(
+        shown, core::TApplication::kLongestRun, app_detail::QtPlatform().BoxBreakMark())));
 }
 
-} // namespace vcl::qt
-
-namespace vcl::core {
-
-using namespace vcl::qt::app_detail;
-
-void TApplication::ShowErrorBox(const std::string& message) {
-    const QString text = QString::fromStdString(message);
+void app_detail::TQtPlatform::ShowErrorBox(const std::string& title, const std::string& shown,
+                                           const std::string& plain) {
     if (paintDepth > 0) {
         // A box opened in the middle of painting would paint over a
         // half-drawn window: it comes once the paint is over.
         QMetaObject::invokeMethod(
-            windows,
-            [message] {
-                if (Application != nullptr)
-                    Application->ShowErrorBox(message);
-            },
-            Qt::QueuedConnection);
+            windows, [this, title, shown, plain] { ShowErrorBox(title, shown, plain); }, Qt::QueuedConnection);
         return;
     }
+    const QString text = QString::fromStdString(plain);
     QPointer<QWidget> previous = QApplication::activeWindow();
     // The box belongs to a window on screen: the active one, else the main
     // window (Wayland may report none active; a box without a parent is a
@@ -65,8 +43,9 @@ void TApplication::ShowErrorBox(const std::string& message) {
         parent = MainFormWidget();
     if (parent == nullptr)
         parent = windows->ownerWindow.data();
-    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Critical, QString::fromStdString(title_),
-                                                qt::ErrorBoxText(text), QMessageBox::Ok, parent);
+    QPointer<QMessageBox> box =
+        new QMessageBox(QMessageBox::Critical, QString::fromStdString(title),
+                        IsolateQuoted(QString::fromStdString(shown)), QMessageBox::Ok, parent);
     // A message, not a window to keep: no minimise or maximise button.
     box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowCloseButtonHint);
@@ -81,4 +60,4 @@ void TApplication::ShowErrorBox(const std::string& message) {
         previous->activateWindow();
 }
 
-} // namespace vcl::core
+} // namespace vcl::qt

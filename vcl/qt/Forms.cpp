@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QPainter>
 
 #include "vcl/core/Application.h"
+#include "vcl/qt/Keys.h"
 #include "vcl/qt/Platform.h"
 #include "vcl/qt/StdCtrls.h"
 
@@ -14,19 +14,9 @@ namespace vcl::qt {
 namespace {
 
 // The control that holds the focus widget (itself, or a control around it).
-QWidget* ControlOf(QWidget* w) {
-    TQtControl* c = TQtControl::Around(w);
-    return c != nullptr ? c->Widget() : nullptr;
-}
-
 core::TControl* CoreControlOf(QWidget* w) {
     TQtControl* c = TQtControl::Around(w);
     return c != nullptr ? &c->Control() : nullptr;
-}
-
-void FocusBy(core::TControl* control, bool forward) {
-    if (QWidget* w = TQtControl::WidgetOf(control))
-        w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 } // namespace
@@ -44,6 +34,7 @@ TQtForm::TQtForm(core::TForm& form) : QWidget(nullptr, Qt::Window), TQtControl(t
             flags |= Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
         setWindowFlags(flags);
     }
+    InstallFormKeys();
     setWindowTitle(QString::fromStdString(form.Caption()));
     move(form.Left(), form.Top());
     BoundsChanged();
@@ -109,38 +100,10 @@ QList<QWidget*> TQtForm::TabCycle() const {
     return cycle;
 }
 
-void TQtForm::SelectNext(QWidget* current, bool forward) {
-    FocusBy(form_.NextInCycle(CoreControlOf(current), forward), forward);
-}
-
-void TQtForm::SelectNextInParent(QWidget* current, bool forward) {
-    FocusBy(form_.NextInParent(CoreControlOf(current), forward), forward);
-}
-
 bool TQtForm::focusNextPrevChild(bool next) {
-    SelectNext(QApplication::focusWidget(), next);
+    // Tab comes to the form's keyboard first; this is Qt asking on its own.
+    core::TForm::FocusByKeyboard(form_.NextInCycle(CoreControlOf(QApplication::focusWidget()), next), next);
     return true;
-}
-
-void TQtForm::keyPressEvent(QKeyEvent* event) {
-    // Only characters the focused control did not take arrive here: a
-    // button's accelerator letter clicks that button, with Alt or without
-    // (Alt with the bare letter comes as a shortcut and never reaches here).
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    if (event->keyCombination() == QKeyCombination(kCopyKey)) {
-        if (const core::TLabel* label = form_.CopyableLabel())
-            label->CopyToClipboard();
-        event->accept();
-        return;
-    }
-    const QString text = event->text();
-    if (!(mods & Qt::ControlModifier) && text.size() == 1 && text[0].isPrint()) {
-        if (core::TControl* control = FindAccelerator(text[0]))
-            control->Click();
-        event->accept();
-        return;
-    }
-    event->ignore();
 }
 
 bool TQtForm::event(QEvent* event) {
@@ -155,13 +118,8 @@ bool TQtForm::event(QEvent* event) {
 }
 
 void TQtForm::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activatedOnce_) {
-        activatedOnce_ = true;
-        const QList<QWidget*> cycle = TabCycle();
-        QWidget* focus = focusWidget();
-        if (!cycle.isEmpty() && (!focus || !cycle.contains(ControlOf(focus))))
-            cycle.first()->setFocus(Qt::ActiveWindowFocusReason);
-    }
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        form_.Activated(focusWidget() != nullptr ? CoreControlOf(focusWidget()) : nullptr);
     QWidget::changeEvent(event);
 }
 

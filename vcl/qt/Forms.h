@@ -1,7 +1,7 @@
 #pragma once
 // The form's window: a top-level widget with the form's frame, caption and
-// colour. It keeps the tab cycle, handles the keys its focused control
-// leaves alone, and gives the focus to the first control when first active.
+// colour. Its keys and its first activation are the core form's
+// (TForm::KeyDown, TForm::Activated).
 #include <QWidget>
 
 #include "vcl/core/Forms.h"
@@ -19,11 +19,6 @@ public:
 
     // The tab stops' widgets in cycle order.
     QList<QWidget*> TabCycle() const;
-    // Moves the focus along the cycle, wrapping around.
-    void SelectNext(QWidget* current, bool forward);
-    // Moves the focus to the next control of the same parent that can take
-    // it, wrapping around; tab stops do not matter.
-    void SelectNextInParent(QWidget* current, bool forward);
 
     // The control whose "&" letter is `ch`, in either case, or nullptr.
     core::TControl* FindAccelerator(QChar ch) const { return form_.FindAccelerator(ch.toUpper().unicode()); }
@@ -35,7 +30,6 @@ protected:
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -45,7 +39,6 @@ private:
     void KeepOnScreen();
 
     core::TForm& form_;
-    bool activatedOnce_ = false;
 };
 
 } // namespace vcl::qt

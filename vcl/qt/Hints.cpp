@@ -1,3 +1,6 @@
+// The hint on Qt: its window, its two timers, and Qt's pointer, input and
+// timer events translated for the core's hint (vcl/core/Hints.h), which
+// decides when and where it shows.
 #include "vcl/qt/Hints.h"
 
 #include <QApplication>
@@ -5,19 +8,15 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QTimer>
 
+#include "vcl/core/Hints.h"
 #include "vcl/qt/Controls.h"
 #include "vcl/qt/HintWindow.h"
 
 namespace vcl::qt {
 
 namespace {
-
-using core::kCursorHeight;
-using core::kHintHidePause;
-using core::kHintPause;
 
 class THintLabel : public QWidget {
 public:
@@ -65,18 +64,14 @@ private:
     bool rightToLeft_ = false;
 };
 
-// Follows the pointer over the application's controls: shows the hint of the
-// control it rests on, hides it on time, on input or when the pointer leaves.
-class THintManager : public QObject {
+class TQtHints final : public QObject, public core::THintSurface {
 public:
-    THintManager() {
-        showTimer_.setSingleShot(true);
-        hideTimer_.setSingleShot(true);
-        connect(&showTimer_, &QTimer::timeout, this, [this] { Show(); });
-        connect(&hideTimer_, &QTimer::timeout, this, [this] {
-            // Hidden by itself: not again on this control, but at once on the next.
-            Label()->hide();
-        });
+    TQtHints() {
+        for (QTimer* timer : {&showTimer_, &hideTimer_})
+            timer->setSingleShot(true);
+        connect(&showTimer_, &QTimer::timeout, this, [] { Elapsed(core::THintTimer::Show); });
+        connect(&hideTimer_, &QTimer::timeout, this, [] { Elapsed(core::THintTimer::Hide); });
+        qApp->installEventFilter(this);
     }
 
     THintLabel* Label() {
@@ -85,32 +80,56 @@ public:
         return label_;
     }
 
+    void ShowHintWindow(const core::TControl& control, const std::string& text, core::TPoint at) override {
+        // As the control was set up to read (only the field ever reads right to left).
+        const QWidget* widget = TQtControl::WidgetOf(&control);
+        const bool rightToLeft = widget != nullptr && widget->layoutDirection() == Qt::RightToLeft;
+        Label()->ShowAt(QString::fromStdString(text), QPoint(at.x, at.y), rightToLeft);
+    }
+    void HideHintWindow() override {
+        if (label_)
+            label_->hide();
+    }
+    void StartTimer(core::THintTimer timer, int milliseconds) override { Timer(timer).start(milliseconds); }
+    void StopTimer(core::THintTimer timer) override { Timer(timer).stop(); }
+    bool FormActive(const core::TControl& control) override {
+        const QWidget* widget = TQtControl::WidgetOf(&control);
+        return widget != nullptr && widget->window()->isActiveWindow();
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
+        core::THints* hints = core::Hints();
+        if (hints == nullptr || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
         switch (event->type()) {
-        case QEvent::MouseMove:
-            if (watched->isWidgetType()) {
-                // The deepest widget under the pointer, whichever of its
-                // parents the move has propagated to.
-                const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-                QWidget* top = static_cast<QWidget*>(watched)->window();
-                QWidget* under = top->childAt(top->mapFromGlobal(global));
-                Moved(under ? under : top, global);
-            }
+        case QEvent::MouseMove: {
+            // The deepest widget under the pointer, whichever of its parents
+            // the move has propagated to.
+            const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            QWidget* top = widget->window();
+            QWidget* under = top->childAt(top->mapFromGlobal(global));
+            if (under == nullptr)
+                under = top;
+            if (under == label_)
+                break;
+            TQtControl* peer = TQtControl::Around(under);
+            hints->PointerMoved(peer != nullptr ? &peer->Control() : nullptr, {global.x(), global.y()});
             break;
+        }
         case QEvent::Leave:
-            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() &&
-                static_cast<QWidget*>(watched) != label_)
-                Cancel();
+            if (widget->isWindow() && widget != label_)
+                hints->PointerLeft();
             break;
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::Wheel:
-            Interrupt();
+            hints->Interrupted();
             break;
         case QEvent::WindowDeactivate:
-            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
-                Interrupt();
+            if (widget->isWindow())
+                hints->Interrupted();
             break;
         default:
             break;
@@ -118,92 +137,31 @@ public:
         return false;
     }
 
-    void Cancel() {
-        showTimer_.stop();
-        hideTimer_.stop();
-        if (label_)
-            label_->hide();
-        control_ = nullptr;
-        active_ = false;
-    }
-
 private:
-    // Input hides the hint; the next control waits the full pause again.
-    void Interrupt() {
-        showTimer_.stop();
-        hideTimer_.stop();
-        if (label_)
-            label_->hide();
-        active_ = false;
-    }
-
-    void Moved(QWidget* widget, QPoint globalPos) {
-        if (widget == label_)
-            return;
-        TQtControl* peer = TQtControl::Around(widget);
-        QWidget* control = peer != nullptr ? peer->Widget() : nullptr;
-        lastPos_ = globalPos;
-        if (!control || FindHintText(control).isEmpty()) {
-            Cancel();
-            return;
-        }
-        if (control == control_)
-            return;
-        control_ = control;
-        hideTimer_.stop();
-        if (label_)
-            label_->hide();
-        if (active_)
-            Show();
-        else
-            showTimer_.start(kHintPause);
-    }
-
-    void Show() {
-        showTimer_.stop();
-        QWidget* control = control_;
-        if (!control || !control->window()->isActiveWindow())
-            return;
-        const QString text = FindHintText(control);
-        if (text.isEmpty())
-            return;
-        // As the control was set up to read (only the field ever reads right to left).
-        const bool rtl = control->layoutDirection() == Qt::RightToLeft;
-        Label()->ShowAt(text, lastPos_ + QPoint(0, core::HintScaled(kCursorHeight)), rtl);
-        active_ = true;
-        hideTimer_.start(kHintHidePause);
+    QTimer& Timer(core::THintTimer timer) { return timer == core::THintTimer::Show ? showTimer_ : hideTimer_; }
+    static void Elapsed(core::THintTimer timer) {
+        if (core::THints* hints = core::Hints())
+            hints->TimerElapsed(timer);
     }
 
     QTimer showTimer_;
     QTimer hideTimer_;
-    QPointer<QWidget> control_;
-    QPoint lastPos_;
-    bool active_ = false;
     THintLabel* label_ = nullptr;
 };
 
-THintManager* manager = nullptr;
-
-THintManager* Manager() {
-    if (!manager)
-        manager = new THintManager;
-    return manager;
-}
+TQtHints* surface = nullptr;
 
 } // namespace
 
-void SetHintsEnabled(bool on) {
-    if (on) {
-        qApp->installEventFilter(Manager());
-    } else if (manager) {
-        qApp->removeEventFilter(manager);
-        manager->Cancel();
-    }
+core::THintSurface* HintSurface() {
+    if (surface == nullptr && qApp != nullptr)
+        surface = new TQtHints;
+    return surface;
 }
 
-QWidget* HintWindow() { return Manager()->Label(); }
+QWidget* HintWindow() { return HintSurface() != nullptr ? surface->Label() : nullptr; }
 
-QString HintWindowText() { return Manager()->Label()->Text(); }
+QString HintWindowText() { return HintSurface() != nullptr ? surface->Label()->Text() : QString(); }
 
 QString FindHintText(QWidget* widget) {
     const TQtControl* peer = TQtControl::Around(widget);

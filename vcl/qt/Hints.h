@@ -1,10 +1,13 @@
 #pragma once
-// The application-wide hint machinery: the hint over a control after the
-// pointer rests on it, hidden again after a while or on input.
+// The hint's window and timers on Qt, for the core's hint (vcl/core/Hints.h);
+// made once there is a Qt application.
+
+namespace vcl::core {
+class THintSurface;
+}
 
 namespace vcl::qt {
 
-// Switches hints on or off for the whole application.
-void SetHintsEnabled(bool on);
+core::THintSurface* HintSurface();
 
 } // namespace vcl::qt

@@ -1,20 +1,18 @@
 // Stored form definitions on this backend: Qt resources, compiled in under
-// ":/vcl/forms/<CLASS NAME IN UPPER CASE>".
+// ":/vcl/forms/<NAME>" (the core names them: the class in upper case).
 #include <QFile>
 #include <QString>
 #include <string>
 
-#include "rtl/Exception.h"
-#include "vcl/core/FormReader.h"
+#include "vcl/qt/Controls.h"
 
-namespace vcl::core {
+namespace vcl::qt {
 
-std::string FindFormResource(std::string_view className) {
-    const QString name = QString::fromUtf8(className.data(), static_cast<qsizetype>(className.size()));
-    QFile file(QStringLiteral(":/vcl/forms/") + name.toUpper());
+std::optional<std::string> FormResource(std::string_view name) {
+    QFile file(QStringLiteral(":/vcl/forms/") + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     if (!file.open(QIODevice::ReadOnly))
-        throw rtl::EResNotFound("Ressource " + std::string(className) + " non trouvée");
+        return std::nullopt;
     return file.readAll().toStdString();
 }
 
-} // namespace vcl::core
+} // namespace vcl::qt

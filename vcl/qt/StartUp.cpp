@@ -1,9 +1,8 @@
-// The framework's start-up, before the program entry's first step, and the
-// application title it derives from the executable's name.
+// The framework's start-up on Qt: the parts of the core's order
+// (TApplication::StartUp) that are Qt's: the executable's path and lower
+// case, the termination signals, the Qt application, the taskbar entry.
 #include "vcl/core/Application.h"
 
-#include "rtl/DecimalSeparator.h"
-#include "rtl/X87.h"
 #include "vcl/qt/Accessibility.h"
 #include "vcl/qt/Application.h"
 #include "vcl/qt/ApplicationPrivate.h"
@@ -49,12 +48,6 @@ public:
     }
 };
 
-std::string ExePath() {
-    char buffer[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
-    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
-}
-
 // The desktop entry the packaging installs; on Wayland the compositor finds
 // the taskbar entry's name and icon through it.
 const char* const kDesktopEntry = "org.irg2008.Irg2008";
@@ -62,27 +55,25 @@ const char* const kDesktopEntry = "org.irg2008.Irg2008";
 } // namespace
 
 QString TitleFromPath(std::string_view exePath) {
-    const std::string title = core::TApplication::TitleFromPath(exePath, [](std::string_view rest) {
-        return QString::fromUtf8(rest.data(), static_cast<qsizetype>(rest.size())).toLower().toStdString();
-    });
+    const std::string title = core::TApplication::TitleFromPath(
+        exePath, [](std::string_view rest) { return QtPlatform().Lower(rest); });
     return QString::fromStdString(title);
 }
 
-} // namespace vcl::qt
+std::string app_detail::TQtPlatform::ExePath() {
+    char buffer[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
 
-namespace vcl::core {
+std::string app_detail::TQtPlatform::Lower(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toLower().toStdString();
+}
 
-using namespace vcl::qt;
-using namespace vcl::qt::app_detail;
+void app_detail::TQtPlatform::InstallEndHandlers() { InstallTerminationSignals(); }
 
-void TApplication::StartUp(int& argc, char** argv) {
-    rtl::x87::Initialise();
-    showCommand = 10;
-    std::set_terminate(&TApplication::FatalHandler);
-    InstallTerminationSignals();
-    rtl::LoadDecimalSeparator();
-
-    const QString title = qt::TitleFromPath(ExePath());
+void app_detail::TQtPlatform::StartToolkit(int& argc, char** argv, const std::string& utf8Title) {
+    const QString title = QString::fromStdString(utf8Title);
     // The window draws in its own classic style and colours; a desktop's
     // platform theme (GTK's costs tens of milliseconds) would go unused.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME"))
@@ -105,20 +96,17 @@ void TApplication::StartUp(int& argc, char** argv) {
     // The "Windows" style and the palette, here for any box that comes
     // before the first form (which asks again, for programs without StartUp).
     InitControls();
+}
 
-    Application = new TApplication();
-    Application->title_ = title.toStdString();
+void app_detail::TQtPlatform::CreateOwnerWindow(const std::string& title) {
     windows = new TApplicationWindows;
-    windows->ownerWindow = CreateOwnerWindow(title, windows);
-
+    windows->ownerWindow = app_detail::CreateOwnerWindow(QString::fromStdString(title), windows);
     OnTerminationSignal([] {
-        if (Application != nullptr)
-            Application->Terminate();
+        if (core::Application != nullptr)
+            core::Application->Terminate();
     });
     // Asked whether the session may end: yes, without a question.
     QObject::connect(qtApp, &QGuiApplication::commitDataRequest, windows, [](QSessionManager&) {});
-
-    Application->SetShowHint(true);
 }
 
-} // namespace vcl::core
+} // namespace vcl::qt

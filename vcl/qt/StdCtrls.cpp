@@ -91,10 +91,14 @@ void TQtEdit::TextChanged() {
 }
 
 bool TQtEdit::Fits(qsizetype inserted) {
-    if (text().size() - selectedText().size() + inserted <= core::TEdit::kTextLimit)
-        return true;
-    edit_.ReportTooLong();
-    return false;
+    return edit_.InsertFits(static_cast<std::size_t>(text().size()), static_cast<std::size_t>(selectedText().size()),
+                            static_cast<std::size_t>(inserted));
+}
+
+void TQtEdit::SelectAll() {
+    // Once: a second selection of the same text would be announced again.
+    if (!text().isEmpty() && selectedText() != text())
+        selectAll();
 }
 
 void TQtEdit::PasteChecked() {
@@ -115,9 +119,9 @@ void TQtEdit::mouseReleaseEvent(QMouseEvent* event) {
 
 void TQtEdit::dropEvent(QDropEvent* event) {
     if (event->mimeData() != nullptr && event->mimeData()->hasText() &&
-        text().size() + event->mimeData()->text().size() > core::TEdit::kTextLimit) {
+        !edit_.InsertFits(static_cast<std::size_t>(text().size()), 0,
+                          static_cast<std::size_t>(event->mimeData()->text().size()))) {
         event->ignore();
-        edit_.ReportTooLong();
         return;
     }
     QLineEdit::dropEvent(event);
@@ -169,7 +173,8 @@ void TQtEdit::ColorChanged() {
 }
 
 void TQtEdit::keyPressEvent(QKeyEvent* event) {
-    // A character with Alt is an accelerator for the form, never typed.
+    // A character with Alt is the form's (an accelerator or nothing); Qt's
+    // field would type it.
     const Qt::KeyboardModifiers mods = event->modifiers();
     if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !event->text().isEmpty()) {
         event->ignore();
@@ -180,28 +185,21 @@ void TQtEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    // A one-line field has no lines to go up or down: Up moves as Left and
-    // Down as Right, Shift extending the selection.
-    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
-        QKeyEvent sideways(event->type(), event->key() == Qt::Key_Up ? Qt::Key_Left : Qt::Key_Right, mods,
-                           event->nativeScanCode(), event->nativeVirtualKey(), event->nativeModifiers(),
-                           QString(), event->isAutoRepeat(), static_cast<quint16>(event->count()));
-        QLineEdit::keyPressEvent(&sideways);
-        event->setAccepted(sideways.isAccepted());
-        return;
-    }
     QLineEdit::keyPressEvent(event);
 }
 
 void TQtEdit::focusInEvent(QFocusEvent* event) {
-    const Qt::FocusReason reason = event->reason();
-    // Arriving by keyboard, or the window's first activation, selects the
-    // whole text so that typing replaces it; a click only places the caret.
-    const bool select = edit_.AutoSelect() && reason != Qt::MouseFocusReason &&
-                        reason != Qt::PopupFocusReason &&
-                        (reason != Qt::ActiveWindowFocusReason || !activatedBefore_);
-    if (reason == Qt::ActiveWindowFocusReason || window()->isActiveWindow())
-        activatedBefore_ = true;
+    core::TFocusCause cause = core::TFocusCause::Other;
+    switch (event->reason()) {
+    case Qt::MouseFocusReason: cause = core::TFocusCause::Mouse; break;
+    case Qt::PopupFocusReason: cause = core::TFocusCause::Menu; break;
+    case Qt::ActiveWindowFocusReason: cause = core::TFocusCause::Activation; break;
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason: cause = core::TFocusCause::Keyboard; break;
+    default: break;
+    }
+    const bool select = edit_.SelectsOnFocus(cause, window()->isActiveWindow());
     QLineEdit::focusInEvent(event);
     if (select)
         selectAll();

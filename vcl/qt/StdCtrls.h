@@ -36,6 +36,7 @@ public:
     void TextChanged() override;
     void ColorChanged() override;
     std::string Text() const override { return text().toStdString(); }
+    void SelectAll() override;
     // A whole new text from outside the keyboard (a screen reader's edit).
     void SetText(const QString& text) { edit_.SetText(text.toStdString()); }
 
@@ -56,7 +57,6 @@ private:
     void PasteChecked();
 
     core::TEdit& edit_;
-    bool activatedBefore_ = false;
 };
 
 } // namespace vcl::qt

@@ -7,6 +7,7 @@
 #include "vcl/core/Forms.h"
 #include "vcl/qt/Application.h"
 #include "vcl/qt/ApplicationPrivate.h"
+#include "vcl/qt/Controls.h"
 #include "vcl/qt/Platform.h"
 
 #include <QApplication>
@@ -166,12 +167,8 @@ QWidget* app_detail::CreateOwnerWindow(const QString& title, QObject* eventFilte
     return owner;
 }
 
-void ShowMainForm() {
-    core::TForm* mainForm = core::Application != nullptr ? core::Application->MainForm() : nullptr;
-    if (mainForm == nullptr)
-        return;
-    mainForm->CreateHandle();
-    QWidget* form = MainFormWidget();
+void app_detail::TQtPlatform::ShowMainWindow(core::TForm& mainForm, core::TShowCommand command) {
+    QWidget* form = TQtControl::WidgetOf(&mainForm);
     QWidget* owner = windows->ownerWindow;
     if (form == nullptr)
         return;
@@ -179,9 +176,9 @@ void ShowMainForm() {
         // The window is its own taskbar entry. A Wayland compositor activates
         // a new window itself (asked to, Qt would warn that it cannot).
         form->installEventFilter(windows);
-        if (showCommand == 3)
+        if (command == core::TShowCommand::Maximized)
             form->showMaximized();
-        else if (showCommand == 7)
+        else if (command == core::TShowCommand::Minimized)
             form->showMinimized();
         else
             form->show();
@@ -195,10 +192,10 @@ void ShowMainForm() {
     owner->move(form->geometry().center());
     form->installEventFilter(windows);
 
-    if (showCommand == 3)
+    if (command == core::TShowCommand::Maximized)
         form->setWindowState(form->windowState() | Qt::WindowMaximized);
 
-    if (showCommand == 7 || (form->windowState() & Qt::WindowMinimized)) {
+    if (command == core::TShowCommand::Minimized || (form->windowState() & Qt::WindowMinimized)) {
         // Only the taskbar entry; the window comes up, normal, on restore.
         // Its own native state is left alone: a minimised state undone on
         // an unmapped window makes Qt rewrite the window's _NET_WM_STATE

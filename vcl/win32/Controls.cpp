@@ -43,7 +43,6 @@ LRESULT HandleGuardedError(LRESULT failed) noexcept {
 }
 
 TWinControl::~TWinControl() {
-    HintControlGone(control_);
     if (hwnd_ != nullptr) {
         Peers().erase(hwnd_);
         // Windows' own control takes its own end (an EDIT frees its text).
@@ -175,15 +174,6 @@ HWND HandleOf(const core::TControl* control) {
                                                            : nullptr;
 }
 
-void FocusByKeyboard(TControl* control) {
-    if (control == nullptr || !control->HandleAllocated())
-        return;
-    const HWND hwnd = HandleOf(control);
-    ::SetFocus(hwnd);
-    if (auto* edit = dynamic_cast<TEdit*>(control); edit != nullptr && edit->AutoSelect())
-        SendMessageW(hwnd, EM_SETSEL, 0, -1);
-}
-
 void RegisterWindowClasses() {
     static bool done = false;
     if (done)
@@ -215,6 +205,8 @@ namespace {
 class TWin32Backend final : public TBackend {
 public:
     bool HighContrast() override { return win32::HighContrast(); }
+    THintSurface* HintSurface() override { return win32::HintSurface(); }
+    std::optional<std::string> FormResource(std::string_view name) override { return win32::FormResource(name); }
     void Announce(const TControl& control, const std::string&) override { AnnounceText(HandleOf(&control)); }
 
     std::unique_ptr<TControlPeer> CreatePeer(TControl& control) override {
@@ -286,13 +278,9 @@ public:
 
 } // namespace
 
-} // namespace vcl::win32
-
-namespace vcl::core {
-
-TBackend& Backend() {
-    static win32::TWin32Backend backend;
+TBackend& WinBackend() {
+    static TWin32Backend backend;
     return backend;
 }
 
-} // namespace vcl::core
+} // namespace vcl::win32

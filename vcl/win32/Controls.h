@@ -31,6 +31,7 @@ public:
     void EnabledChanged() override { EnableWindow(hwnd_, control_.Enabled() ? TRUE : FALSE); }
     bool Focused() const override { return GetFocus() == hwnd_; }
     void SetFocus() override { ::SetFocus(hwnd_); }
+    void FocusByKeyboard(bool) override { ::SetFocus(hwnd_); }
     std::string Text() const override;
     void* Handle() const override { return hwnd_; }
 

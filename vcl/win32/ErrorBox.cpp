@@ -9,12 +9,6 @@
 
 namespace vcl::win32 {
 
-// The message box breaks lines only at blanks and line ends: a long run of
-// digits would make it wider than the screen. A line end after every 40
-// characters of a run keeps it readable (a zero-width space, as on Linux,
-// shows as a box where the message font has no glyph for it, as under Wine).
-std::string BoxLines(const std::string& text) { return core::TApplication::BreakLongRuns(text, 40, "\n"); }
-
 namespace {
 
 // Every visible, enabled top-level window of the thread is disabled.
@@ -39,25 +33,19 @@ void MoveOwnerOnto(HWND window) {
 
 } // namespace
 
-} // namespace vcl::win32
-
-namespace vcl::core {
-
-using namespace vcl::win32;
-
-void TApplication::ShowErrorBox(const std::string& text) {
+void TWinPlatform::ShowErrorBox(const std::string& title, const std::string& shown, const std::string&) {
     ReleaseCapture();
     const HWND previous = GetActiveWindow();
     // The box is the application's, as its taskbar button is: owned by the
     // application's own window, brought first to the window that was active
     // (or the main window, shown), so that it still comes up there.
-    const HWND form = HandleOf(mainForm_);
+    const HWND form = HandleOf(core::Application != nullptr ? core::Application->MainForm() : nullptr);
     MoveOwnerOnto(previous != nullptr ? previous : form != nullptr && IsWindowVisible(form) ? form : nullptr);
     // Modal to the whole program: every visible, enabled window of it, the
     // owner and its taskbar button included, is disabled while the box is up.
     std::vector<HWND> disabled;
     EnumThreadWindows(GetCurrentThreadId(), &DisableWindow, reinterpret_cast<LPARAM>(&disabled));
-    MessageBoxW(OwnerWindow(), Wide(BoxLines(text)).c_str(), Wide(title_).c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(OwnerWindow(), Wide(shown).c_str(), Wide(title).c_str(), MB_OK | MB_ICONERROR);
     for (HWND hwnd : disabled)
         EnableWindow(hwnd, TRUE);
     // The window that was active before the box is active again.
@@ -67,4 +55,4 @@ void TApplication::ShowErrorBox(const std::string& text) {
     }
 }
 
-} // namespace vcl::core
+} // namespace vcl::win32

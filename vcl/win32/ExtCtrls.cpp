@@ -16,22 +16,15 @@ TWinPanel::TWinPanel(TPanel& panel) : TWinControl(panel), panel_(panel) {
 void TWinPanel::Paint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(Hwnd(), &ps);
-    RECT r;
-    GetClientRect(Hwnd(), &r);
-    const COLORREF light = ColorRef(clBtnHighlight), shadow = ColorRef(clBtnShadow);
-    const COLORREF face = ColorRef(panel_.PaintedBrushColor());
-    auto bevel = [&](TBevelCut cut) {
-        if (cut == bvLowered)
-            Frame3D(dc, r, shadow, light, panel_.BevelWidth());
-        else if (cut == bvRaised)
-            Frame3D(dc, r, light, shadow, panel_.BevelWidth());
-        else if (cut == bvSpace)
-            Frame3D(dc, r, face, face, panel_.BevelWidth());
-    };
-    bevel(panel_.BevelOuter());
-    Frame3D(dc, r, face, face, panel_.BorderWidth());
-    bevel(panel_.BevelInner());
-    FillRect(dc, &r, Brush(panel_.PaintedBrushColor()));
+    RECT client;
+    GetClientRect(Hwnd(), &client);
+    // The frame and face are the core's (TPanel::Fills).
+    const std::vector<TPanel::TFill> fills = panel_.Fills(client.right - client.left, client.bottom - client.top);
+    for (const TPanel::TFill& fill : fills) {
+        const RECT e{fill.rect.left, fill.rect.top, fill.rect.right, fill.rect.bottom};
+        FillRect(dc, &e, Brush(fill.color));
+    }
+    RECT r{fills.back().rect.left, fills.back().rect.top, fills.back().rect.right, fills.back().rect.bottom};
     if (!panel_.Caption().empty()) {
         const std::wstring caption = Wide(panel_.Caption());
         HGDIOBJ old = SelectObject(dc, FontHandle(panel_.EffectiveFont()));

@@ -65,16 +65,15 @@ LRESULT TWinForm::Activate(WPARAM wp) {
     if (LOWORD(wp) == WA_INACTIVE) {
         if (HWND focus = GetFocus(); focus != nullptr && IsChild(Hwnd(), focus))
             lastFocus_ = focus;
-        CancelHint();
+        HintsLeft();
         return 0;
     }
     if (!activatedOnce_) {
-        // The first activation: the first control of the tab cycle, a field
-        // with its whole text selected.
+        // The first activation: the form's (the first control of the tab
+        // cycle, a field with its whole text selected).
         activatedOnce_ = true;
-        const auto cycle = form_.TabCycle();
-        if (!cycle.empty())
-            FocusByKeyboard(cycle.front());
+        core::TControl* focused = ControlOf(GetFocus());
+        form_.Activated(focused == &form_ ? nullptr : focused);
     } else if (lastFocus_ != nullptr && IsWindow(lastFocus_)) {
         ::SetFocus(lastFocus_);
     }

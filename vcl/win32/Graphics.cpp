@@ -76,23 +76,6 @@ HFONT FontHandle(const TFont& font) {
     return it->second;
 }
 
-void Frame3D(HDC dc, RECT& r, COLORREF topLeft, COLORREF bottomRight, int width) {
-    for (int i = 0; i < width && r.right > r.left && r.bottom > r.top; ++i) {
-        HBRUSH tl = CreateSolidBrush(topLeft), br = CreateSolidBrush(bottomRight);
-        RECT e{r.left, r.top, r.left + 1, r.bottom};
-        FillRect(dc, &e, tl);
-        e = {r.left, r.top, r.right - 1, r.top + 1};
-        FillRect(dc, &e, tl);
-        e = {r.right - 1, r.top, r.right, r.bottom};
-        FillRect(dc, &e, br);
-        e = {r.left, r.bottom - 1, r.right, r.bottom};
-        FillRect(dc, &e, br);
-        DeleteObject(tl);
-        DeleteObject(br);
-        InflateRect(&r, -1, -1);
-    }
-}
-
 int ScreenLogPixels() {
     HDC dc = GetDC(nullptr);
     const int ppi = GetDeviceCaps(dc, LOGPIXELSY);

@@ -1,14 +1,50 @@
-// The form's keys, taken from each message before it is dispatched: the
-// tab cycle, Enter and the arrows on a button, Esc, the accelerators, the
-// copy key; the rest to the dialog manager.
+// The loop's messages translated for the form's keyboard (TForm::KeyDown),
+// each before it is dispatched; what the form leaves goes to the dialog
+// manager and the control.
 #include "vcl/win32/Win32.h"
 
 #include "vcl/core/Forms.h"
-#include "vcl/core/StdCtrls.h"
 
 namespace vcl::win32 {
 
 using namespace vcl::core;
+
+namespace {
+
+// The stroke of a key message; false for one the form never looks at.
+// Letters and digits come as characters (WM_CHAR, WM_SYSCHAR), except with
+// Ctrl, whose characters are control codes: those by their key.
+bool StrokeOf(const MSG& msg, TKeyStroke& k) {
+    k.shift = GetKeyState(VK_SHIFT) < 0;
+    k.ctrl = GetKeyState(VK_CONTROL) < 0;
+    k.alt = GetKeyState(VK_MENU) < 0;
+    if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {
+        k.key = TKey::Character;
+        k.character = static_cast<char32_t>(msg.wParam);
+        k.alt = msg.message == WM_SYSCHAR || k.alt;
+        return true;
+    }
+    if (msg.message != WM_KEYDOWN)
+        return false;
+    switch (msg.wParam) {
+    case VK_TAB: k.key = TKey::Tab; return true;
+    case VK_RETURN: k.key = TKey::Enter; return true;
+    case VK_ESCAPE: k.key = TKey::Escape; return true;
+    case VK_LEFT: k.key = TKey::Left; return true;
+    case VK_UP: k.key = TKey::Up; return true;
+    case VK_RIGHT: k.key = TKey::Right; return true;
+    case VK_DOWN: k.key = TKey::Down; return true;
+    default: break;
+    }
+    if (k.ctrl && msg.wParam >= 'A' && msg.wParam <= 'Z') {
+        k.key = TKey::Character;
+        k.character = static_cast<char32_t>(msg.wParam);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
 
 bool PreTranslate(MSG& msg) {
     HintMessage(msg);
@@ -18,63 +54,16 @@ bool PreTranslate(MSG& msg) {
     auto* form = dynamic_cast<TForm*>(ControlOf(mainForm));
     if (form == nullptr)
         return false;
-    TControl* focused = ControlOf(GetFocus());
-    const bool alt = GetKeyState(VK_MENU) < 0, ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
-    const bool onButton = dynamic_cast<TBitBtn*>(focused) != nullptr;
-    if (msg.message == WM_KEYDOWN) {
-        switch (msg.wParam) {
-        case VK_TAB:
-            // The tab cycle of the form: the bands in TabOrder, then the
-            // controls of each (the window stacking, which the dialog manager
-            // would follow, puts later bands above earlier ones).
-            if (!alt && !ctrl) {
-                FocusByKeyboard(form->NextInCycle(focused, !shift));
-                return true;
-            }
-            break;
-        case VK_RETURN:
-            if (onButton && !alt && !ctrl && !shift) {
-                focused->Click();
-                return true;
-            }
-            return focused != nullptr; // nothing in the field
-        case VK_ESCAPE:
-            return true; // nothing anywhere
-        case 'C':
-            // The form's copy of its copyable label, wherever the focus is.
-            // Taken before TranslateMessage: the field never sees its Ctrl+C
-            // character, so its selection stays off the clipboard.
-            if (ctrl && shift && !alt) {
-                if (const TLabel* label = form->CopyableLabel())
-                    label->CopyToClipboard();
-                return true;
-            }
-            break;
-        case VK_LEFT:
-        case VK_UP:
-        case VK_RIGHT:
-        case VK_DOWN:
-            if (onButton && !alt) {
-                if (TControl* next = form->NextInParent(focused, msg.wParam == VK_RIGHT || msg.wParam == VK_DOWN))
-                    FocusByKeyboard(next);
-                return true;
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    // A button's "&" letter, with Alt from anywhere, or alone on a button.
-    if ((msg.message == WM_SYSCHAR && !ctrl) || (msg.message == WM_CHAR && onButton)) {
-        const auto ch = static_cast<char32_t>(msg.wParam);
-        if (ch >= 0x20) {
-            if (TControl* target = form->FindAccelerator(ch)) {
-                target->Click();
-                return true;
-            }
-            if (msg.message == WM_CHAR)
-                return true; // any other character does nothing on a button
-        }
+    TKeyStroke stroke;
+    if (StrokeOf(msg, stroke)) {
+        TControl* focused = ControlOf(GetFocus());
+        // Taken before TranslateMessage: the field never sees the Ctrl+C of
+        // the copy key, so its selection stays off the clipboard.
+        const TKeyAnswer answer = form->KeyDown(stroke, focused == form ? nullptr : focused);
+        if (answer.kind == TKeyAnswer::Done)
+            return true;
+        if (answer.kind == TKeyAnswer::PassAs)
+            msg.wParam = answer.as == TKey::Left ? VK_LEFT : VK_RIGHT;
     }
     // Everything else: the dialog manager's keys and mnemonics, then the control.
     return IsDialogMessageW(mainForm, &msg) != FALSE;

@@ -73,6 +73,8 @@ void TWinEdit::Command(WORD code) {
         edit_.ReportTooLong();
 }
 
+void TWinEdit::SelectAll() { SendMessageW(Hwnd(), EM_SETSEL, 0, -1); }
+
 bool TWinEdit::PasteFits() {
     std::size_t pasted = 0;
     if (OpenClipboard(Hwnd())) {
@@ -86,20 +88,17 @@ bool TWinEdit::PasteFits() {
     DWORD start = 0, end = 0;
     SendMessageW(Hwnd(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     const std::size_t length = static_cast<std::size_t>(GetWindowTextLengthW(Hwnd()));
-    return length - (end - start) + pasted <= static_cast<std::size_t>(edit_.EffectiveLimit());
+    const std::size_t selected = end - start;
+    // A MaxLength the form asked for refuses quietly; past the field's own
+    // limit the refusal is the core's, and reported.
+    if (edit_.MaxLength() > 0 && edit_.MaxLength() < TEdit::kTextLimit)
+        return length - selected + pasted <= static_cast<std::size_t>(edit_.EffectiveLimit());
+    return edit_.InsertFits(length, selected, pasted);
 }
 
 LRESULT TWinEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_PASTE && !PasteFits()) {
-        // A paste that would pass the limit is refused whole.
-        if (edit_.MaxLength() == 0)
-            edit_.ReportTooLong();
-        return 0;
-    }
-    if (msg == WM_KEYDOWN && (wp == VK_UP || wp == VK_DOWN)) {
-        // A one-line field has no lines: Up moves as Left, Down as Right.
-        return Default(msg, wp == VK_UP ? VK_LEFT : VK_RIGHT, lp);
-    }
+    if (msg == WM_PASTE && !PasteFits())
+        return 0; // refused whole
     return Default(msg, wp, lp);
 }
 

@@ -30,10 +30,12 @@ public:
 
     std::string CurrentText() const override { return edit_.AssignedText(); }
     void Command(WORD code) override;
+    void SelectAll() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    // Whether a paste of the clipboard fits in place of the selection.
+    // Whether a paste of the clipboard fits in place of the selection (a
+    // refusal past the field's own limit is reported).
     bool PasteFits();
 
     core::TEdit& edit_;

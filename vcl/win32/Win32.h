@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "vcl/core/Controls.h"
+#include "vcl/core/Platform.h"
 
 namespace vcl::win32 {
 
@@ -32,8 +33,6 @@ bool HighContrast();
 void SystemColoursChanged(HWND form);
 // The GDI font for a font (kept for the whole run, one per distinct font).
 HFONT FontHandle(const core::TFont& font);
-// `width` rings of a 3D frame inside `r`, which shrinks by them.
-void Frame3D(HDC dc, RECT& r, COLORREF topLeft, COLORREF bottomRight, int width);
 // Measures of text on the screen (TBackend's).
 int ScreenLogPixels();
 core::TSize MeasureText(const core::TFont& font, std::string_view text);
@@ -43,9 +42,6 @@ int FontLineHeight(const core::TFont& font);
 // or null; a control's window.
 core::TControl* ControlOf(HWND hwnd);
 HWND HandleOf(const core::TControl* control);
-// Focus moved by the keyboard (Tab, arrows, first activation): a field
-// arriving this way has its whole text selected, so that typing replaces it.
-void FocusByKeyboard(core::TControl* control);
 // The window classes of the form, the bands and the hint, once.
 void RegisterWindowClasses();
 extern const wchar_t* const kFormClass;
@@ -58,15 +54,14 @@ HWND MainFormWindow();
 // by IRG2008_PAINT_LOG (milliseconds since the process started), for bench/.
 void LogFirstPaint();
 
-// Hints.cpp: the hint, following the pointer's moves and interrupted by
-// input (each message before it is dispatched); the loop's idle work (the
-// hint follows the pointer leaving the window).
+// Hints.cpp: the hint's window and timers (TBackend::HintSurface); each
+// message before it is dispatched, the pointer's moves and the input, for
+// the core's hint; the loop's idle work (the pointer leaving the window);
+// the window losing activation.
+core::THintSurface* HintSurface();
 void HintMessage(const MSG& msg);
 void Idle();
-void SetHintsEnabled(bool on);
-void CancelHint();
-// A control going away: the hint forgets it.
-void HintControlGone(const core::TControl& control);
+void HintsLeft();
 LRESULT CALLBACK HintProc(HWND, UINT, WPARAM, LPARAM);
 
 // Keys.cpp: offered every message before it is dispatched; true when it was
@@ -92,13 +87,34 @@ extern bool endSession;
 // The message the owner window is sent to deliver queued errors.
 constexpr UINT WM_APP_WAKE = WM_APP + 1;
 
-// StartUp.cpp: the show command of the start-up information.
-int StartupShowCommand();
-// Application.cpp: the exit code Exit ends the process with.
-void SetExitCode(int code);
-
-// ErrorBox.cpp: a box text broken into lines the message box can show.
-std::string BoxLines(const std::string& text);
+// TApplication's platform on Windows. Start-up (StartUp.cpp), the loop
+// and the windows' end (Application.cpp), the error box (ErrorBox.cpp), the
+// fatal box and the module of an address (FatalReport.cpp).
+class TWinPlatform final : public core::TPlatform {
+public:
+    int LauncherShowCommand() override;
+    std::string ExePath() override;
+    std::string Lower(std::string_view text) override;
+    void StartToolkit(int&, char**, const std::string&) override {}
+    void CreateOwnerWindow(const std::string& title) override;
+    void ShowMainWindow(core::TForm& form, core::TShowCommand command) override;
+    void RunLoop() override;
+    void PostQuit() override;
+    void PostWakeUp() override;
+    // The message box breaks lines only at blanks and line ends; a zero-width
+    // space, as on Linux, shows as a box where the message font has no glyph
+    // for it (as under Wine): a line end.
+    std::string_view BoxBreakMark() override { return "\n"; }
+    void ShowErrorBox(const std::string& title, const std::string& shown, const std::string& plain) override;
+    void ShowFatalBox(const std::string& caption, const std::string& shown, const std::string& plain) override;
+    core::TModule ModuleAt(const void* address) override;
+    void HideWindows(core::TForm* mainForm) override;
+    void DestroyOwnerWindow() override { win32::DestroyOwnerWindow(); }
+};
+TWinPlatform& WinPlatform();
+core::TBackend& WinBackend();
+// Resources.cpp: the stored definition of a form class (RCDATA).
+std::optional<std::string> FormResource(std::string_view name);
 
 // A window procedure's body under the guard: an error ends the handling of
 // that one message and goes to the error box.

@@ -1,6 +1,6 @@
 #pragma once
-// TApplication: declared by the neutral core (vcl/core/Application.h),
-// its platform half in the backend's folder (vcl/qt/, vcl/win32/).
+// TApplication: the neutral core's (vcl/core/Application.h), on every
+// backend; what it asks of the platform is the backend's TPlatform.
 #include "vcl/core/Application.h"
 
 namespace vcl {

@@ -6,6 +6,7 @@
 
 #include "vcl/core/Application.h"
 #include "vcl/core/Controls.h"
+#include "vcl/core/Hints.h"
 
 namespace nulltest {
 
@@ -21,5 +22,21 @@ std::map<std::string, std::string>& Definitions();
 extern vcl::core::TControl* focused;
 extern std::map<const vcl::core::TControl*, std::string> typed;
 extern bool rightToLeft;
+// What the copy key put on the clipboard; the boxes' texts as laid out
+// (long runs broken by "|").
+extern std::string clipboard;
+extern std::vector<std::string> shownBoxes;
+
+// The hint window, and the clock its timers run on (ms): AdvanceClock
+// fires every timer that falls due on the way, in order.
+struct THintShown {
+    bool shown = false;
+    std::string text;
+    vcl::core::TPoint at;
+};
+extern THintShown hint;
+extern long now;
+extern bool formActive;
+void AdvanceClock(long ms);
 
 } // namespace nulltest

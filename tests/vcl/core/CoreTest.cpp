@@ -12,7 +12,7 @@
 #include <tuple>
 
 #include "rtl/Exception.h"
-#include "tests/vcl_core/NullBackend.h"
+#include "tests/vcl/core/NullBackend.h"
 #include "vcl/core/Application.h"
 #include "vcl/core/FormReader.h"
 #include "vcl/core/Forms.h"
@@ -401,6 +401,17 @@ TEST_F(CoreTest, AnErrorOfAHandlerGoesToTheErrorBoxWithItsFullStop) {
     EXPECT_EQ(nulltest::Boxes()[1], std::string(TEdit::TooLongMessage) + ".");
 }
 
+TEST_F(CoreTest, TheErrorBoxBreaksLongRunsWithThePlatformsMark) {
+    nulltest::shownBoxes.clear();
+    // A grouped amount: its no-break spaces hold the run together.
+    const std::string amount = "1\xC2\xA0" + std::string(39, '0') + "\xC2\xA0" "000";
+    Application->ReportError(rtl::Exception("'" + amount + "' n'est pas un montant"));
+    ASSERT_EQ(nulltest::shownBoxes.size(), 1u);
+    EXPECT_EQ(nulltest::shownBoxes[0],
+              "'1\xC2\xA0" + std::string(37, '0') + "|00\xC2\xA0" "000' n'est pas un montant.");
+    EXPECT_EQ(nulltest::Boxes().back(), "'" + amount + "' n'est pas un montant.");
+}
+
 TEST(ApplicationTexts, TitleFromTheExecutablesName) {
     auto lower = [](std::string_view s) {
         std::string out(s);
@@ -469,12 +480,46 @@ TEST(ApplicationTexts, LongRunsGetABreakAfterEveryFourCharacters) {
         {"1234\n5678\t9999", "1234\n5678\t9999"}, // as do line ends and tabs
         {"\xC3\xA0\xC3\xA0\xC3\xA0\xC3\xA0\xC3\xA0", "\xC3\xA0\xC3\xA0\xC3\xA0\xC3\xA0|\xC3\xA0"}, // characters, not bytes
         {"'12345' n'est", "'123|45' n'es|t"},
+        {"12\xC2\xA0" "345", "12\xC2\xA0" "3|45"}, // a no-break space is no break opportunity
         {"", ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
         EXPECT_EQ(TApplication::BreakLongRuns(r.text, 4, "|"), r.shown);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(PanelFills, RingsOutsideInThenTheFace) {
+    TPanel panel(nullptr, nullptr);
+    panel.SetColor(clNone);
+    panel.SetBevelInner(bvLowered);
+    panel.SetBorderWidth(1);
+    using F = TPanel::TFill;
+    const std::vector<F> fills = panel.Fills(10, 8);
+    const std::vector<F> expected = {
+        // The outer bevel, raised: light top and left, the shadow takes the corners.
+        {{0, 0, 1, 8}, clBtnHighlight}, {{0, 0, 9, 1}, clBtnHighlight},
+        {{9, 0, 10, 8}, clBtnShadow}, {{0, 7, 10, 8}, clBtnShadow},
+        // The border, in the face's colour.
+        {{1, 1, 2, 7}, clNone}, {{1, 1, 8, 2}, clNone}, {{8, 1, 9, 7}, clNone}, {{1, 6, 9, 7}, clNone},
+        // The inner bevel, lowered.
+        {{2, 2, 3, 6}, clBtnShadow}, {{2, 2, 7, 3}, clBtnShadow},
+        {{7, 2, 8, 6}, clBtnHighlight}, {{2, 5, 8, 6}, clBtnHighlight},
+        {{3, 3, 7, 5}, clNone},
+    };
+    ASSERT_EQ(fills.size(), expected.size());
+    for (std::size_t i = 0; i < fills.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fills[i].rect, expected[i].rect);
+        EXPECT_EQ(fills[i].color, expected[i].color);
+    }
+    // Rings stop where nothing is left inside.
+    panel.SetBevelWidth(5);
+    EXPECT_EQ(panel.Fills(4, 4).back().rect.Empty(), true);
 }
 
 } // namespace

@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(QCoreApplication::applicationName(), Title());
         QCOMPARE(Title(), QStringLiteral("tst_vcl_application"));
         QCOMPARE(vcl::qt::OwnerWindow()->windowTitle(), Title());
-        QCOMPARE(vcl::qt::StartupShowCommand(), 10);
+        QVERIFY(vcl::qt::StartupShowCommand() == vcl::core::TShowCommand::Normal);
     }
 
     void titleFromPath_data() {
@@ -352,9 +352,10 @@ private slots:
         QVERIFY(mainForm != nullptr);
         QCOMPARE(Application->MainForm(), mainForm);
         QWidget* owner = vcl::qt::OwnerWindow();
-        vcl::qt::SetStartupShowCommand(command);
+        // The launcher's number, decoded as at start-up.
+        vcl::qt::SetStartupShowCommand(vcl::core::ShowCommandFrom(command));
         vcl::qt::ShowMainForm();
-        vcl::qt::SetStartupShowCommand(10);
+        vcl::qt::SetStartupShowCommand(vcl::core::TShowCommand::Normal);
         QWidget* form = mainForm->Widget();
         QVERIFY(form != nullptr);
 
