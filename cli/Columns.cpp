@@ -8,29 +8,6 @@
 
 namespace cli {
 
-std::string FoldName(std::string_view utf8) {
-    // The accented letters of French headers, both cases, as two-byte UTF-8.
-    static constexpr std::string_view kFrom = "\xa0\xa2\xa4\xa7\xa8\xa9\xaa\xab\xae\xaf\xb4\xb6\xb9\xbb\xbc";
-    static constexpr std::string_view kTo = "aaaceeeeiioouuu";
-    std::string name;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const char c = utf8[i];
-        if (c == '\xC3' && i + 1 < utf8.size()) {
-            const auto low = static_cast<char>(utf8[i + 1] | 0x20); // É (0x89) -> é (0xA9)
-            const std::size_t at = kFrom.find(low);
-            if (at != std::string_view::npos) {
-                name += kTo[at];
-                ++i;
-                continue;
-            }
-        }
-        if (c == '.')
-            continue;
-        name += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    return name;
-}
-
 bool ResolveColumn(const std::string& wanted, bool header, const std::vector<std::string>& names,
                    std::string_view display, ColumnChoice& choice, std::string& problem) {
     const std::string file(display);

@@ -10,10 +10,6 @@
 
 namespace cli {
 
-// A header name compared without case, accents and dots ("Rémunération" and
-// "remuneration", "I.R.G" and "irg"), from UTF-8.
-std::string FoldName(std::string_view utf8);
-
 // wanted: a field number from 1 or a header name, as given on the command
 // line. names: the first record's fields as UTF-8, trimmed; a name is looked
 // up only when that record is the header. False with a translated problem.

@@ -43,4 +43,9 @@ void AppendUtf8(std::string& out, std::string_view text, Encoding encoding);
 // Appends UTF-8 text in encoding; a character the code page lacks becomes '?'.
 void AppendEncoded(std::string& out, std::string_view utf8, Encoding encoding);
 
+// A header name compared without case, accents and dots ("Rémunération" and
+// "remuneration", "I.R.G" and "irg"; "Œ" and "oe"; a decomposed accent
+// dropped), from UTF-8.
+std::string FoldName(std::string_view utf8);
+
 } // namespace cli

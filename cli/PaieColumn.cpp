@@ -10,11 +10,6 @@ namespace cli {
 
 namespace {
 
-// The unaccented lower-case letters of U+00C0 to U+00FF ('\0': kept as it is).
-constexpr char kLatin1[] = "aaaaaa\0ceeeeiiii\0nooooo\0ouuuuy\0\0"
-                           "aaaaaa\0ceeeeiiii\0nooooo\0ouuuuy\0y";
-static_assert(sizeof kLatin1 == 64 + 1);
-
 bool IsWordByte(char c) {
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || static_cast<unsigned char>(c) >= 0x80;
 }
@@ -58,31 +53,6 @@ bool Excluded(std::string_view name) {
 }
 
 } // namespace
-
-std::string FoldName(std::string_view utf8) {
-    std::string folded;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        const auto next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0u;
-        if (c >= 'A' && c <= 'Z') {
-            folded += static_cast<char>(c - 'A' + 'a');
-        } else if ((c == 0xC3) && next >= 0x80 && next <= 0xBF && kLatin1[next - 0x80] != '\0') {
-            folded += kLatin1[next - 0x80];
-            ++i;
-        } else if (c == 0xC3 && (next == 0x86 || next == 0xA6)) { // Æ æ
-            folded += "ae";
-            ++i;
-        } else if (c == 0xC5 && (next == 0x92 || next == 0x93)) { // Œ œ
-            folded += "oe";
-            ++i;
-        } else if ((c == 0xCC && next >= 0x80) || (c == 0xCD && next <= 0xAF && next >= 0x80)) {
-            ++i; // a combining accent (a decomposed "é")
-        } else {
-            folded += static_cast<char>(c);
-        }
-    }
-    return folded;
-}
 
 PaieColumn ChoosePaieColumn(const std::vector<std::string>& names) {
     std::array<std::vector<std::size_t>, 2> ranks;

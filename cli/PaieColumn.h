@@ -6,10 +6,9 @@
 #include <string_view>
 #include <vector>
 
-namespace cli {
+#include "cli/Encoding.h"
 
-// A name as the rule reads it: lower case, without accents.
-std::string FoldName(std::string_view utf8);
+namespace cli {
 
 struct PaieColumn {
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);

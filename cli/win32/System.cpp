@@ -173,16 +173,24 @@ long Write(int fd, const char* bytes, std::size_t size) {
 // tells its number (FileIdInfo, FileInternalInformation) but not its volume,
 // nor anything to GetFileInformationByHandle. Two files of two volumes with
 // one number are still told apart by their creation times.
+// FileIdInfo and its record, which the headers name only from Windows 8 on
+// (we build for Windows 7, where the query fails and ntdll answers).
+struct TFileIdInfo {
+    ULONGLONG VolumeSerialNumber;
+    FILE_ID_128 FileId;
+};
+constexpr auto kFileIdInfo = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);
+
 FileId Identify(int fd) {
     const HANDLE h = Handle(fd);
     if (h == INVALID_HANDLE_VALUE || GetFileType(h) != FILE_TYPE_DISK)
         return {};
     std::uint64_t number = 0, created = 0;
-    FILE_ID_INFO id;
+    TFileIdInfo id;
     FILE_BASIC_INFO basic;
     const auto query = NtQuery();
     IO_STATUS_BLOCK io;
-    if (GetFileInformationByHandleEx(h, FileIdInfo, &id, sizeof id)) {
+    if (GetFileInformationByHandleEx(h, kFileIdInfo, &id, sizeof id)) {
         std::uint64_t half[2];
         std::memcpy(half, id.FileId.Identifier, sizeof half);
         number = half[0] ^ half[1]; // NTFS numbers fit in the first half

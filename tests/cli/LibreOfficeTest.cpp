@@ -217,7 +217,7 @@ TEST(LibreOffice, PayrollSheetRoundTrip) {
         Convert(dir, std::string("--infilter='Text - txt - csv (StarCalc):") + e.options + ",,1036' --convert-to fods",
                 back, out);
         if (back.size() == 2) {
-            const auto imported = Rows(ReadAll(out / "imported.fods"));
+            const auto imported = Rows(ReadAll(out / "report.fods"));
             ASSERT_GE(imported.size(), 5u);
             for (const auto& row : imported)
                 for (const auto& cell : row)
