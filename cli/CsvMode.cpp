@@ -11,6 +11,8 @@
 #include "cli/Escape.h"
 #include "cli/Messages.h"
 #include "cli/MoneyText.h"
+#include "cli/Report.h"
+#include "cli/System.h"
 #include "rtl/DecimalSeparator.h"
 
 namespace cli {
@@ -93,8 +95,8 @@ private:
         return kUsageError;
     }
     int InputFailed(const CsvInput& in, int error) {
-        messages_.Stop(in.display + ": " + std::strerror(error), false);
-        return kInputOutputError;
+        messages_.Stop(in.display + ": " + ErrorText(error), false);
+        return error == sys::kInputGrew ? kUsageError : kInputOutputError;
     }
 
     Options s_; // its column may be found in the first file

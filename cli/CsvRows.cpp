@@ -11,6 +11,7 @@
 #include "cli/Messages.h"
 #include "cli/MoneyText.h"
 #include "cli/Report.h"
+#include "cli/System.h"
 #include "rtl/DecimalSeparator.h"
 #include "tax/Irg2008.h"
 
@@ -56,8 +57,9 @@ int CsvRows::Stream(CsvInput& in, bool first, bool last) {
     if (out_.Failed())
         return kInputOutputError;
     if (reader.ReadError() != 0) {
-        messages_.Stop(in.display + ": " + std::strerror(reader.ReadError()), false);
-        return kInputOutputError;
+        // An input that grows while it is read is the output itself.
+        messages_.Stop(in.display + ": " + ErrorText(reader.ReadError()), false);
+        return reader.ReadError() == sys::kInputGrew ? kUsageError : kInputOutputError;
     }
     return kAllValid;
 }
