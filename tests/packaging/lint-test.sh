@@ -10,8 +10,11 @@ trap 'rm -rf "$work"' EXIT
 # lintian on the .changes covers the .dsc, the source and every .deb: no
 # error and no warning; the informational, pedantic and experimental tags,
 # and those overridden with a reason in debian/, are printed for the record.
+# The status comes from a run without --show-overrides: with it, lintian
+# 2.116 fails on a warning even when it is overridden.
 lintian_status=0
-lintian -I -E --pedantic --show-overrides --fail-on error,warning "$changes" >"$work/lintian.log" 2>&1 || lintian_status=$?
+lintian -I -E --pedantic --fail-on error,warning "$changes" >/dev/null 2>&1 || lintian_status=$?
+lintian -I -E --pedantic --show-overrides "$changes" >"$work/lintian.log" 2>&1 || true
 grep -v '^running with root privileges' "$work/lintian.log" | sed 's/^/lintian: /' || true
 [ "$lintian_status" -eq 0 ] || fail "lintian exit status $lintian_status"
 if grep -qE '^[EW]: ' "$work/lintian.log"; then fail "lintian errors or warnings"; fi
@@ -53,13 +56,13 @@ lacks() { # lacks LIST PATTERN
 holds cli ./usr/bin/irg2008-cli ./usr/share/locale/fr/LC_MESSAGES/irg2008-cli.mo \
   ./usr/share/man/man1/irg2008-cli.1.gz ./usr/share/man/fr/man1/irg2008-cli.1.gz \
   ./usr/share/metainfo/org.irg2008.Irg2008Cli.metainfo.xml \
-  ./usr/share/doc/irg2008-cli/copyright ./usr/share/doc/irg2008-cli/changelog.gz \
+  ./usr/share/doc/irg2008-cli/copyright ./usr/share/doc/irg2008-cli/changelog.Debian.gz \
   ./usr/share/doc/irg2008-cli/README
 lacks cli '/irg2008$|/irg2008\.1|applications|icons|Irg2008\.metainfo|README\.md|\.png$'
 holds window ./usr/bin/irg2008 ./usr/share/applications/org.irg2008.Irg2008.desktop \
   ./usr/share/metainfo/org.irg2008.Irg2008.metainfo.xml \
   ./usr/share/man/man1/irg2008.1.gz ./usr/share/man/fr/man1/irg2008.1.gz \
-  ./usr/share/doc/irg2008/copyright ./usr/share/doc/irg2008/changelog.gz \
+  ./usr/share/doc/irg2008/copyright ./usr/share/doc/irg2008/changelog.Debian.gz \
   ./usr/share/doc/irg2008/README ./usr/share/doc/irg2008/docs/irg2008.png \
   ./usr/share/icons/hicolor/48x48/apps/irg2008.png ./usr/share/icons/hicolor/scalable/apps/irg2008.svg
 lacks window 'irg2008-cli|/locale/|README\.md'
