@@ -127,6 +127,33 @@ for f in irg2008.exe irg2008-cli.exe irg2008-paie.exe; do
     check "$f: its version in the File table" grep -qP "\t$f\t[0-9]+\t$fileVersion\t" <<< "$files"
 done
 
+# The component rules, from the tables (no ICE validation runs here): no
+# component code shared by two packages; in the per-user package every
+# component keyed on a value of HKCU (ICE38) and a RemoveFile row for each
+# folder it makes in the profile (ICE64); the per-machine Start menu keyed
+# in HKLM (ICE57).
+table() { msiinfo export "$1" "$2" | tail -n +4 | tr -d '\r'; }
+keyed_in() { # msi component: the root of the registry row its key path names (1 HKCU, 2 HKLM)
+    local key
+    key=$(table "$1" Component | awk -F '\t' -v c="$2" '$1 == c { print $6 }')
+    table "$1" Registry | awk -F '\t' -v k="$key" '$1 == k { print $2 }'
+}
+machineMsi=$work/unsigned/irg2008-$version-$arch.msi
+check "per machine: the Start menu keyed in HKLM" test "$(keyed_in "$machineMsi" StartMenu)" = 2
+check "per machine: the verb in HKLM" test "$(keyed_in "$machineMsi" CsvVerb)" = 2
+check "per machine: no Send to" test -z "$(table "$machineMsi" Shortcut | grep SendTo)"
+if [[ $arch == x64 ]]; then
+    userMsi=$work/unsigned/irg2008-$version-x64-user.msi
+    check "no component code in both x64 packages" test -z "$(comm -12 <(table "$machineMsi" Component | cut -f2 | sort) \
+        <(table "$userMsi" Component | cut -f2 | sort))"
+    for c in $(table "$userMsi" Component | cut -f1); do
+        check "per user: $c keyed on a value of HKCU" test "$(keyed_in "$userMsi" $c)" = 1
+    done
+    for d in UserPrograms INSTALLDIR; do
+        check "per user: $d removed with the last component" test -n "$(table "$userMsi" RemoveFile | awk -F '\t' -v d=$d '$4 == d')"
+    done
+fi
+
 machineDir="$drive/Program Files/Calcul IRG 2008"
 [[ $arch == x86 && -d "$drive/Program Files (x86)" ]] && machineDir="$drive/Program Files (x86)/Calcul IRG 2008"
 userPrograms="$drive/users/$user/AppData/Local/Programs"
