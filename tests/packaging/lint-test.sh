@@ -86,5 +86,14 @@ fi
 window_meta=$work/root/usr/share/metainfo/org.irg2008.Irg2008.metainfo.xml
 grep -q '^ *<p>$' "$window_meta" && grep -q '<p xml:lang="fr">' "$window_meta" || fail "window metadata: English description and its French translation"
 grep -q '<developer_name>' "$window_meta" || fail "window metadata: no developer_name"
+# French manual pages: no line, at any width, that starts with the
+# punctuation French spaces from its word (written with \~ before it).
+for page in "$work"/root/usr/share/man/fr/man1/*.1.gz; do
+  for width in $(seq 40 2 120); do
+    if MANWIDTH=$width LANG=C.UTF-8 man -l "$page" 2>/dev/null | grep -E '^ +[;:»!?]'; then
+      fail "$(basename "$page") at width $width: a line starts with punctuation"
+    fi
+  done
+done
 desktop-file-validate "$work/root/usr/share/applications/org.irg2008.Irg2008.desktop" || fail "desktop entry"
 echo "PASS: lintian clean; relations, contents and metadata of irg2008 and irg2008-cli as they should be"
