@@ -37,8 +37,12 @@ packages=(
   # the release check's install, upgrade and purge in a fresh bookworm root
   dpkg-dev build-essential debhelper lintian file desktop-file-utils appstream
   autopkgtest apt-utils piuparts debootstrap
-  # the Windows installers and their signatures, reproducible
-  wixl msitools faketime osslsigncode
+  # the Windows installers and their signatures, reproducible; the programs'
+  # icon made from the PNGs (packaging/icons/windows-icon.sh)
+  wixl msitools faketime osslsigncode icoutils
+  # signing with a key on a PKCS#11 token, tested with SoftHSM as the token
+  # (opensc's pkcs11-tool puts the certificate on it)
+  softhsm2 libengine-pkcs11-openssl opensc
 )
 if [ "${1:-}" = "--list" ]; then printf '%s\n' "${packages[@]}"; exit 0; fi
 

@@ -2,17 +2,21 @@
 # Builds the portable zip: the programs, the licence and a short French and
 # English read-me, reproducibly (entries in a fixed order, dated from
 # SOURCE_DATE_EPOCH; default: the last entry of debian/changelog).
-#   build-zip.sh VERSION GUI_EXE CLI_EXE DROP_EXE OUTDIR
-# writes OUTDIR/irg2008-VERSION-windows-x64.zip.
+#   build-zip.sh ARCH VERSION GUI_EXE CLI_EXE DROP_EXE OUTDIR
+# writes OUTDIR/irg2008-VERSION-windows-ARCH.zip (ARCH x64 or x86).
 set -euo pipefail
-version=$1 gui=$2 cli=$3 drop=$4 out=$5
+arch=$1 version=$2 gui=$3 cli=$4 drop=$5 out=$6
+case $arch in
+    x64 | x86) ;;
+    *) echo "build-zip.sh: the architecture is x64 or x86, not '$arch'" >&2; exit 2 ;;
+esac
 here=$(cd "$(dirname "$0")" && pwd)
 root=$here/../..
 if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
     SOURCE_DATE_EPOCH=$(date -d "$(sed -n 's/^ -- .*>  //p' "$root/debian/changelog" | head -1)" +%s)
 fi
 mkdir -p "$out"
-python3 - "$SOURCE_DATE_EPOCH" "$out/irg2008-$version-windows-x64.zip" "irg2008-$version" \
+python3 - "$SOURCE_DATE_EPOCH" "$out/irg2008-$version-windows-$arch.zip" "irg2008-$version" \
     "$gui" irg2008.exe "$cli" irg2008-cli.exe "$drop" irg2008-paie.exe "$root/LICENSE" LICENSE.txt "$here/LISEZMOI.txt" LISEZMOI.txt <<'PY'
 import sys, time, zipfile
 epoch, target, folder, pairs = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4:]

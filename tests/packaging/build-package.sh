@@ -23,6 +23,11 @@ else
       --exclude="./$(realpath --relative-to="$src" "$build")" -cf - . | tar -C "$pkg/irg2008" -xf -
 fi
 
+# The upstream tarball: the same tree without debian/.
+upstream=$(cd "$pkg/irg2008" && dpkg-parsechangelog -S Version | sed 's/-[^-]*$//')
+tar -C "$pkg" --exclude=irg2008/debian --transform "s,^irg2008,irg2008-$upstream," --sort=name \
+    --owner=0 --group=0 --numeric-owner -cJf "$pkg/irg2008_$upstream.orig.tar.xz" irg2008
+
 # debhelper gives the build a HOME of its own: a compiler cache in use is
 # named outright, or it would start empty every time.
 if [ -n "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && [ -z "${CCACHE_DIR:-}" ] && command -v ccache >/dev/null; then
@@ -33,7 +38,7 @@ start=$(date +%s)
   { tail -n 80 "$pkg/build.log"; fail "dpkg-buildpackage (log: $pkg/build.log)"; }
 version=$(cd "$pkg/irg2008" && dpkg-parsechangelog -S Version)
 arch=$(dpkg --print-architecture)
-for f in "irg2008_${version}.dsc" "irg2008_${version}_${arch}.changes" \
+for f in "irg2008_${version}.dsc" "irg2008_${version}.debian.tar.xz" "irg2008_${version}_${arch}.changes" \
          "irg2008_${version}_${arch}.deb" "irg2008-cli_${version}_${arch}.deb"; do
   [ -f "$pkg/$f" ] || fail "$f was not built"
 done

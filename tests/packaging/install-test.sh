@@ -39,7 +39,8 @@ hardened /usr/bin/irg2008-cli
 # The installed batch tool. The hardened, packaged build gives the taxes of
 # the worked examples, and on a spread of amounts exactly what the plain
 # build gives: same output lines, same messages, same exit status.
-[ "$(/usr/bin/irg2008-cli --version)" = "irg2008-cli $version" ] || fail "irg2008-cli --version"
+# The program says the upstream version, the package adds its Debian revision.
+[ "$(/usr/bin/irg2008-cli --version)" = "irg2008-cli ${version%-*}" ] || fail "irg2008-cli --version"
 bash "$here/../support/worked-examples.sh" >"$work/worked-want"
 cut -f1 "$work/worked-want" | /usr/bin/irg2008-cli --separator . --with-amount >"$work/worked" ||
   fail "irg2008-cli on the worked examples"

@@ -10,8 +10,11 @@ trap 'rm -rf "$work"' EXIT
 # lintian on the .changes covers the .dsc, the source and every .deb: no
 # error and no warning; the informational, pedantic and experimental tags,
 # and those overridden with a reason in debian/, are printed for the record.
+# The status comes from a run without --show-overrides: with it, lintian
+# 2.116 fails on a warning even when it is overridden.
 lintian_status=0
-lintian -I -E --pedantic --show-overrides --fail-on error,warning "$changes" >"$work/lintian.log" 2>&1 || lintian_status=$?
+lintian -I -E --pedantic --fail-on error,warning "$changes" >/dev/null 2>&1 || lintian_status=$?
+lintian -I -E --pedantic --show-overrides "$changes" >"$work/lintian.log" 2>&1 || true
 grep -v '^running with root privileges' "$work/lintian.log" | sed 's/^/lintian: /' || true
 [ "$lintian_status" -eq 0 ] || fail "lintian exit status $lintian_status"
 if grep -qE '^[EW]: ' "$work/lintian.log"; then fail "lintian errors or warnings"; fi
@@ -27,6 +30,15 @@ for dep in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation "irg2008-cli (
 done
 if grep -q qt6-qpa-plugins <<<"$window_depends"; then fail "needless dependency on qt6-qpa-plugins"; fi
 if grep -qiE 'qt|font|x11|xcb|gl|dbus' <<<"$cli_depends"; then fail "irg2008-cli depends on a graphical package"; fi
+[ "$(field "$cli_deb" Multi-Arch)" = foreign ] || fail "irg2008-cli is not Multi-Arch: foreign"
+# Qt's translations and its Wayland plugin serve the window without being
+# needed by it; its font is.
+window_recommends=$(field "$deb" Recommends)
+echo "irg2008 Recommends: $window_recommends"
+for dep in qt6-translations-l10n qt6-wayland; do
+  grep -qF "$dep" <<<"$window_recommends" || fail "irg2008 does not recommend $dep"
+  if grep -qF "$dep" <<<"$window_depends"; then fail "irg2008 depends on $dep"; fi
+done
 for f in Breaks Replaces; do
   [ "$(field "$cli_deb" "$f")" = "irg2008 (<< 1.1.0)" ] || fail "irg2008-cli: $f is '$(field "$cli_deb" "$f")'"
 done
@@ -44,16 +56,16 @@ lacks() { # lacks LIST PATTERN
 holds cli ./usr/bin/irg2008-cli ./usr/share/locale/fr/LC_MESSAGES/irg2008-cli.mo \
   ./usr/share/man/man1/irg2008-cli.1.gz ./usr/share/man/fr/man1/irg2008-cli.1.gz \
   ./usr/share/metainfo/org.irg2008.Irg2008Cli.metainfo.xml \
-  ./usr/share/doc/irg2008-cli/copyright ./usr/share/doc/irg2008-cli/changelog.gz \
-  ./usr/share/doc/irg2008-cli/README.md.gz ./usr/share/doc/irg2008-cli/docs/irg2008.png
-lacks cli '/irg2008$|/irg2008\.1|applications|icons|Irg2008\.metainfo'
+  ./usr/share/doc/irg2008-cli/copyright ./usr/share/doc/irg2008-cli/changelog.Debian.gz \
+  ./usr/share/doc/irg2008-cli/README
+lacks cli '/irg2008$|/irg2008\.1|applications|icons|Irg2008\.metainfo|README\.md|\.png$'
 holds window ./usr/bin/irg2008 ./usr/share/applications/org.irg2008.Irg2008.desktop \
   ./usr/share/metainfo/org.irg2008.Irg2008.metainfo.xml \
   ./usr/share/man/man1/irg2008.1.gz ./usr/share/man/fr/man1/irg2008.1.gz \
-  ./usr/share/doc/irg2008/copyright ./usr/share/doc/irg2008/changelog.gz \
-  ./usr/share/doc/irg2008/README.md.gz ./usr/share/doc/irg2008/docs/irg2008.png \
+  ./usr/share/doc/irg2008/copyright ./usr/share/doc/irg2008/changelog.Debian.gz \
+  ./usr/share/doc/irg2008/README ./usr/share/doc/irg2008/docs/irg2008.png \
   ./usr/share/icons/hicolor/48x48/apps/irg2008.png ./usr/share/icons/hicolor/scalable/apps/irg2008.svg
-lacks window 'irg2008-cli|/locale/'
+lacks window 'irg2008-cli|/locale/|README\.md'
 lacks cli 'noform|_tests|bench'
 lacks window 'noform|_tests|bench'
 
@@ -69,5 +81,19 @@ grep -q '<binary>irg2008-cli</binary>' "$work/root/usr/share/metainfo/org.irg200
 if grep -q '<binary>irg2008-cli</binary>' "$work/root/usr/share/metainfo/org.irg2008.Irg2008.metainfo.xml"; then
   fail "the window's metadata claims the batch tool"
 fi
+# The window's description in English, its French translation beside it;
+# <developer_name>, the tag Debian 12's appstreamcli knows.
+window_meta=$work/root/usr/share/metainfo/org.irg2008.Irg2008.metainfo.xml
+grep -q '^ *<p>$' "$window_meta" && grep -q '<p xml:lang="fr">' "$window_meta" || fail "window metadata: English description and its French translation"
+grep -q '<developer_name>' "$window_meta" || fail "window metadata: no developer_name"
+# French manual pages: no line, at any width, that starts with the
+# punctuation French spaces from its word (written with \~ before it).
+for page in "$work"/root/usr/share/man/fr/man1/*.1.gz; do
+  for width in $(seq 40 2 120); do
+    if MANWIDTH=$width LANG=C.UTF-8 man -l "$page" 2>/dev/null | grep -E '^ +[;:»!?]'; then
+      fail "$(basename "$page") at width $width: a line starts with punctuation"
+    fi
+  done
+done
 desktop-file-validate "$work/root/usr/share/applications/org.irg2008.Irg2008.desktop" || fail "desktop entry"
 echo "PASS: lintian clean; relations, contents and metadata of irg2008 and irg2008-cli as they should be"
