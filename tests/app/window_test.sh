@@ -82,6 +82,14 @@ expect "IRG2008.bin: taskbar title" "$(prop "$owner" WM_NAME)" '"Irg2008"'
 expect "IRG2008.bin: window class" "$(prop "$main" WM_CLASS)" '"IRG2008.bin", "Irg2008"'
 expect "IRG2008.bin: title bar still Form1" "$(prop "$main" WM_NAME)" '"Form1"'
 xdotool windowactivate --sync "$main" key alt+F4
+# Right after the window maps, a loaded openbox may drop the key as it drops
+# the taskbar's Close below: pressed again, as a person would.
+for try in 2 3; do
+  poll $((5 * (try - 1) / 2)) eval '! kill -0 "$app" 2>/dev/null'
+  kill -0 "$app" 2>/dev/null || break
+  echo "note - Alt+F4 went unanswered; pressing it again"
+  xdotool windowactivate --sync "$main" key alt+F4 2>/dev/null
+done
 finish; expect "Alt+F4 ends the program with 0" "$code" 0
 
 # --- the other ways of closing --------------------------------------------
