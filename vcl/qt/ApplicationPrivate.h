@@ -28,10 +28,12 @@ class TApplicationWindows final : public QObject {
 public:
     QPointer<QWidget> ownerWindow;
     bool watchAfterPaint = false;
+    bool ownerAfterPaint = false; // the taskbar entry waits for the main window's first paint
     TLocaleWatcher* localeWatcher = nullptr;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void AfterFirstPaint();
+    void ShowOwnerWindow();
     void MakeMainFormTransient();
 
 private:

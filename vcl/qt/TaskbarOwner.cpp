@@ -204,16 +204,29 @@ void app_detail::TQtPlatform::ShowMainWindow(core::TForm& mainForm, core::TShowC
             form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
         IconifyOnceMapped(owner);
     } else {
-        owner->setWindowState(Qt::WindowNoState);
-        owner->show();
+        // The taskbar entry follows the window's first paint: mapped first,
+        // it held the window's map and paint behind the window manager's
+        // handling of it (a grab of the server).
+        windows->ownerAfterPaint = true;
         form->show();
         form->activateWindow();
     }
 }
 
+void TApplicationWindows::ShowOwnerWindow() {
+    QWidget* form = MainFormWidget();
+    if (form == nullptr || ownerWindow == nullptr || ownerWindow->isVisible())
+        return;
+    ownerWindow->setWindowState(Qt::WindowNoState);
+    ownerWindow->show();
+    // After the entry's map, so that the window manager knows the entry
+    // when it reads the hint.
+    MakeMainFormTransient();
+}
+
 void TApplicationWindows::MakeMainFormTransient() {
     QWidget* form = MainFormWidget();
-    if (form != nullptr && ownerWindow != nullptr && form->isVisible())
+    if (form != nullptr && ownerWindow != nullptr && form->isVisible() && ownerWindow->isVisible())
         MakeTransient(form, ownerWindow);
 }
 
@@ -293,6 +306,10 @@ void TApplicationWindows::MainFormEvent(QEvent* event, QWidget* owner, QWidget* 
         break;
     case QEvent::Paint:
         // Runs after this paint has reached the screen.
+        if (ownerAfterPaint) {
+            ownerAfterPaint = false;
+            QMetaObject::invokeMethod(this, &TApplicationWindows::ShowOwnerWindow, Qt::QueuedConnection);
+        }
         if (watchAfterPaint) {
             watchAfterPaint = false;
             QMetaObject::invokeMethod(this, &TApplicationWindows::AfterFirstPaint, Qt::QueuedConnection);

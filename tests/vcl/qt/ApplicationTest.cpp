@@ -393,6 +393,8 @@ private slots:
         vcl::qt::ShowMainForm();
         QWidget* form = mainForm->Widget();
         QVERIFY(QTest::qWaitForWindowActive(form));
+        // The taskbar entry comes once the window has been painted.
+        QTRY_VERIFY(vcl::qt::OwnerWindow()->isVisible());
         bool closeSeen = false;
         struct Spy : QObject {
             bool* seen;
