@@ -1,12 +1,36 @@
 #include "cli/CsvReader.h"
 
-#include "cli/GroupedAmount.h"
-
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
+#include "cli/Encoding.h"
+#include "cli/GroupedAmount.h"
+
 namespace cli {
+
+namespace {
+
+// Eight bytes at a time (two registers on a 32-bit target, still portable).
+using Word = std::uint64_t;
+constexpr Word kOnes = 0x0101010101010101u;
+constexpr Word kHigh = 0x8080808080808080u;
+
+// The bytes in memory order from the lowest to the highest.
+inline Word Load(const unsigned char* p) noexcept {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native != std::endian::little)
+        w = __builtin_bswap64(w);
+    return w;
+}
+
+// 0x80 in each byte of x that is zero, and maybe in some bytes above a zero
+// one (a borrow): every mark is checked against its byte.
+inline Word ZeroBytes(Word x) noexcept { return (x - kOnes) & ~x & kHigh; }
+
+} // namespace
 
 CsvReader::CsvReader(ByteSource& source, std::function<void(std::string_view)> passThrough, Limits limits)
     : source_(source), passThrough_(std::move(passThrough)), limits_(limits),
@@ -14,13 +38,7 @@ CsvReader::CsvReader(ByteSource& source, std::function<void(std::string_view)> p
     SetDelimiter(';');
 }
 
-void CsvReader::SetDelimiter(char delimiter) noexcept {
-    special_[static_cast<unsigned char>(delimiter_)] = false;
-    delimiter_ = delimiter;
-    special_[static_cast<unsigned char>('\n')] = true;
-    special_[static_cast<unsigned char>('"')] = true;
-    special_[static_cast<unsigned char>(delimiter)] = true;
-}
+void CsvReader::SetDelimiter(char delimiter) noexcept { delimiter_ = delimiter; }
 
 bool CsvReader::Fill() {
     if (atEnd_ || end_ == capacity_)
@@ -87,60 +105,87 @@ bool CsvReader::Next(CsvRecord& record) {
 
     for (;;) {
         const char* const b = buffer_.get();
+        const auto* const ub = reinterpret_cast<const unsigned char*>(b);
+        // The line ends, quotes and delimiters of eight bytes at once; each
+        // word is classified once for all the fields in it.
+        Word marks = 0;
+        std::size_t markBase = 0, wordAt = scan;
+        auto nextSpecial = [&](std::size_t from) __attribute__((always_inline)) -> std::size_t {
+            for (;;) {
+                while (marks != 0) {
+                    const std::size_t at = markBase + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+                    marks &= marks - 1;
+                    if (at >= from)
+                        return at;
+                }
+                if (wordAt < from)
+                    wordAt = from;
+                if (end_ - wordAt < 8) {
+                    for (std::size_t i = wordAt; i < end_; ++i) {
+                        const char c = b[i];
+                        if (c == '\n' || c == '"' || c == delimiter_) {
+                            wordAt = i + 1;
+                            return i;
+                        }
+                    }
+                    wordAt = end_;
+                    return end_;
+                }
+                const Word w = Load(ub + wordAt);
+                marks = ZeroBytes(w ^ (kOnes * '\n')) | ZeroBytes(w ^ (kOnes * '"')) |
+                        ZeroBytes(w ^ (kOnes * static_cast<unsigned char>(delimiter_)));
+                markBase = wordAt;
+                wordAt += 8;
+            }
+        };
         while (scan < end_) {
+            const std::size_t at = nextSpecial(scan);
+            if (at == end_) {
+                scan = end_;
+                break;
+            }
+            const char c = b[at];
             if (inQuotes) {
-                const void* found = std::memchr(b + scan, '"', end_ - scan);
-                const std::size_t quote = found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - b) : end_;
-                breaks += static_cast<std::uint64_t>(std::count(b + scan, b + quote, '\n'));
-                scan = quote;
-                if (found == nullptr)
-                    break;
-                if (quote + 1 == end_ && !atEnd_)
-                    break; // is it doubled? the next byte decides
-                if (quote + 1 < end_ && b[quote + 1] == '"') {
-                    scan = quote + 2;
-                } else {
-                    inQuotes = false;
-                    scan = quote + 1;
+                scan = at + 1;
+                if (c == '\n') {
+                    ++breaks;
+                } else if (c == '"') {
+                    if (at + 1 == end_ && !atEnd_) {
+                        scan = at; // is it doubled? the next byte decides
+                        break;
+                    }
+                    if (at + 1 < end_ && b[at + 1] == '"')
+                        scan = at + 2;
+                    else
+                        inQuotes = false;
                 }
                 continue;
             }
-            {
-                const auto* p = reinterpret_cast<const unsigned char*>(b) + scan;
-                const auto* const stop = reinterpret_cast<const unsigned char*>(b) + end_;
-                while (p != stop && !special_[*p])
-                    ++p;
-                scan = static_cast<std::size_t>(p - reinterpret_cast<const unsigned char*>(b));
-            }
-            if (scan == end_)
-                break;
-            const char c = b[scan];
             if (c == '\n') {
+                scan = at;
                 std::size_t contentEnd = scan;
                 if (contentEnd > begin_ && b[contentEnd - 1] == '\r')
                     --contentEnd;
                 pushField(contentEnd);
                 record.raw = {b + begin_, contentEnd - begin_};
                 record.ending = {b + contentEnd, scan + 1 - contentEnd};
+                record.knownUtf8 = checkUtf8_ && !record.tooLong && KnownUtf8(contentEnd, scan + 1);
                 begin_ = scan + 1;
                 line_ += breaks + 1;
                 return true;
             }
+            scan = at + 1;
             if (c == '"') {
-                if (static_cast<std::ptrdiff_t>(scan) == fieldStart) {
+                if (static_cast<std::ptrdiff_t>(at) == fieldStart) {
                     inQuotes = true;
                     fieldQuoted = true;
                 }
-                ++scan;
-                continue;
+            } else if (c == delimiter_) {
+                pushField(at);
+                fieldStart = static_cast<std::ptrdiff_t>(scan);
+                fieldQuoted = false;
             }
-            // the delimiter
-            pushField(scan);
-            ++scan;
-            fieldStart = static_cast<std::ptrdiff_t>(scan);
-            fieldQuoted = false;
         }
-
         if (atEnd_) {
             if (begin_ == end_ && !record.tooLong)
                 return false;
@@ -148,6 +193,7 @@ bool CsvReader::Next(CsvRecord& record) {
             record.raw = {b + begin_, end_ - begin_};
             record.ending = {};
             record.unterminated = inQuotes;
+            record.knownUtf8 = checkUtf8_ && !record.tooLong && KnownUtf8(end_, end_);
             begin_ = end_;
             line_ += breaks;
             return true;
@@ -174,6 +220,8 @@ bool CsvReader::Next(CsvRecord& record) {
             scan -= shift;
             fieldStart -= static_cast<std::ptrdiff_t>(shift);
             begin_ = 0;
+            validBegin_ = validBegin_ > shift ? validBegin_ - shift : 0;
+            validEnd_ = validEnd_ > shift ? validEnd_ - shift : 0;
         }
         if (end_ == capacity_) {
             const std::size_t larger = std::min(2 * capacity_, limits_.maxRecord + limits_.block);
@@ -184,6 +232,22 @@ bool CsvReader::Next(CsvRecord& record) {
         }
         Fill();
     }
+}
+
+// Is the record [begin_, contentEnd) in the valid stretch? When it is not,
+// the buffered lines from the record on are validated in one go (up to the
+// last line end, so that no character is cut), once for the many records
+// that follow.
+bool CsvReader::KnownUtf8(std::size_t contentEnd, std::size_t dataEnd) {
+    if (begin_ >= validBegin_ && contentEnd <= validEnd_)
+        return true;
+    const char* const b = buffer_.get();
+    std::size_t stop = end_;
+    while (stop > dataEnd && b[stop - 1] != '\n')
+        --stop;
+    validBegin_ = begin_;
+    validEnd_ = begin_ + ValidUtf8Prefix(std::string_view(b + begin_, stop - begin_));
+    return contentEnd <= validEnd_;
 }
 
 std::string_view CsvReader::FieldText(std::string_view raw, const CsvField& field, std::string& scratch) {
