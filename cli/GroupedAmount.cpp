@@ -1,6 +1,7 @@
 #include "cli/GroupedAmount.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace cli {
@@ -63,9 +64,76 @@ std::string_view GroupingOf(std::string_view text, bool singleByte) noexcept {
     return {first.end, first.mark};
 }
 
+// The usual field in one pass: " 45 250,75 ", "-1234.5": digits grouped by
+// one kind of mark or not at all, at most 14 of them, up to four decimals, no
+// exponent. Whatever else (false) goes the stepwise way; whatever this takes,
+// that way takes too, to the same count (the exact path of tax::ParseMoney:
+// the digits times a power of ten, well inside 64 bits).
+bool ParseUsual(std::string_view text, char separator, bool singleByte, tax::TMoney& value) noexcept {
+    if (separator != '.' && separator != ',')
+        return false;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end && *p == ' ')
+        ++p;
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    const char* const digits = p;
+    std::uint64_t whole = 0;
+    while (p != end && IsDigit(*p))
+        whole = whole * 10 + static_cast<unsigned>(*p++ - '0');
+    std::size_t count = static_cast<std::size_t>(p - digits);
+    if (count == 0)
+        return false;
+    const std::size_t mark = p != end ? GroupingAt(p, end, singleByte) : 0;
+    if (mark != 0 && p + mark != end && IsDigit(p[mark])) {
+        if (count > 3 || *digits == '0')
+            return false;
+        const char* const kind = p;
+        do {
+            p += mark;
+            if (end - p < 3 || !IsDigit(p[1]) || !IsDigit(p[2]))
+                return false;
+            whole = whole * 1000 + static_cast<unsigned>(p[0] - '0') * 100 + static_cast<unsigned>(p[1] - '0') * 10 +
+                    static_cast<unsigned>(p[2] - '0');
+            p += 3;
+            count += 3;
+        } while (static_cast<std::size_t>(end - p) > mark && std::memcmp(p, kind, mark) == 0 && IsDigit(p[mark]));
+        if (p != end && IsDigit(*p))
+            return false;
+    }
+    if (count > 14)
+        return false;
+    std::uint64_t fraction = 0;
+    std::size_t places = 0;
+    if (p != end && *p == separator) {
+        for (++p; p != end && IsDigit(*p); ++p) {
+            if (++places > 4)
+                return false;
+            fraction = fraction * 10 + static_cast<unsigned>(*p - '0');
+        }
+    }
+    while (p != end && *p == ' ')
+        ++p;
+    if (p != end)
+        return false;
+    static constexpr std::uint64_t kUnits[] = {10000, 1000, 100, 10, 1};
+    const std::uint64_t magnitude = whole * 10000 + fraction * kUnits[places];
+    value = negative ? -static_cast<tax::TMoney>(magnitude) : static_cast<tax::TMoney>(magnitude);
+    return true;
+}
+
+tax::ParseResult ParseGroupedAmount(std::string_view text, char separator, std::string& scratch, bool singleByte) {
+    tax::TMoney value;
+    if (ParseUsual(text, separator, singleByte, value))
+        return {value, tax::ParseStatus::Ok, 0};
+    return ParseGroupedStepwise(text, separator, scratch, singleByte);
+}
+
 // A NUL byte is never a grouping character: it reaches ParsePlainAmount
 // whichever way the text goes.
-tax::ParseResult ParseGroupedAmount(std::string_view text, char separator, std::string& scratch, bool singleByte) {
+tax::ParseResult ParseGroupedStepwise(std::string_view text, char separator, std::string& scratch, bool singleByte) {
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     const FirstGroup first = FindFirstGroup(text, singleByte);

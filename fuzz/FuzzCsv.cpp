@@ -1,6 +1,7 @@
 // libFuzzer target for the payroll-file reader: records, fields and line
-// numbers against a plain whole-input parser, every byte accounted for, and
-// the grouped amount grammar against the window's.
+// numbers against a plain whole-input parser, every byte accounted for, the
+// grouped amount grammar against the window's, and its one-pass reading
+// against the long way.
 //
 // The first byte picks the delimiter, the decimal separator, how many bytes
 // each read gives and the reader's limits (small, so that long records and
@@ -114,6 +115,13 @@ bool HasGrouping(std::string_view s) {
 
 void CheckAmount(std::string_view text, char separator, std::string& scratch) {
     const tax::ParseResult grouped = cli::ParseGroupedAmount(text, separator, scratch);
+    // The one-pass reading of the usual fields is the long way's, to the
+    // verdict, the position and the count, in UTF-8 and in a code page.
+    for (const bool singleByte : {false, true}) {
+        const tax::ParseResult fast = singleByte ? cli::ParseGroupedAmount(text, separator, scratch, true) : grouped;
+        const tax::ParseResult slow = cli::ParseGroupedStepwise(text, separator, scratch, singleByte);
+        Check(fast.status == slow.status && fast.value == slow.value && fast.position == slow.position);
+    }
     if (text.find('\0') != std::string_view::npos) {
         Check(!grouped.ok());
         return;
