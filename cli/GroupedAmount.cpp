@@ -11,7 +11,7 @@ namespace {
 inline bool IsDigit(char c) noexcept { return static_cast<unsigned char>(c - '0') < 10; }
 
 // Length of the grouping character at p (0 when there is none).
-std::size_t GroupingAt(const char* p, const char* end, bool singleByte) noexcept {
+[[gnu::always_inline]] inline std::size_t GroupingAt(const char* p, const char* end, bool singleByte) noexcept {
     if (*p == ' ')
         return 1;
     if (singleByte)
@@ -99,7 +99,8 @@ bool ParseUsual(std::string_view text, char separator, bool singleByte, tax::TMo
                     static_cast<unsigned>(p[2] - '0');
             p += 3;
             count += 3;
-        } while (static_cast<std::size_t>(end - p) > mark && std::memcmp(p, kind, mark) == 0 && IsDigit(p[mark]));
+        } while (static_cast<std::size_t>(end - p) > mark && p[0] == kind[0] && (mark < 2 || p[1] == kind[1]) &&
+                 (mark < 3 || p[2] == kind[2]) && IsDigit(p[mark]));
         if (p != end && IsDigit(*p))
             return false;
     }
