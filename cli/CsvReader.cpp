@@ -94,13 +94,14 @@ bool CsvReader::Next(CsvRecord& record) {
     bool inQuotes = false;
     std::uint64_t breaks = 0;
 
-    std::size_t seen = 0; // fields ended so far
+    std::size_t seen = 0, filled = 0; // fields ended so far, up to the last one not empty
+    std::size_t kept = fieldLimit_;   // none once the record is too long
     auto pushField = [&](std::size_t fieldEnd) __attribute__((always_inline)) {
-        if (static_cast<std::ptrdiff_t>(fieldEnd) != fieldStart)
-            record.filledFields = seen + 1;
-        record.allFields = seen + 1;
-        if (seen++ < fieldLimit_ && !record.tooLong)
+        if (seen < kept)
             record.fields.push_back({static_cast<std::size_t>(fieldStart) - begin_, fieldEnd - begin_, fieldQuoted});
+        ++seen;
+        if (static_cast<std::ptrdiff_t>(fieldEnd) != fieldStart)
+            filled = seen;
     };
 
     for (;;) {
@@ -167,6 +168,8 @@ bool CsvReader::Next(CsvRecord& record) {
                 if (contentEnd > begin_ && b[contentEnd - 1] == '\r')
                     --contentEnd;
                 pushField(contentEnd);
+                record.filledFields = filled;
+                record.allFields = seen;
                 record.raw = {b + begin_, contentEnd - begin_};
                 record.ending = {b + contentEnd, scan + 1 - contentEnd};
                 record.knownUtf8 = checkUtf8_ && !record.tooLong && KnownUtf8(contentEnd, scan + 1);
@@ -190,6 +193,8 @@ bool CsvReader::Next(CsvRecord& record) {
             if (begin_ == end_ && !record.tooLong)
                 return false;
             pushField(end_);
+            record.filledFields = filled;
+            record.allFields = seen;
             record.raw = {b + begin_, end_ - begin_};
             record.ending = {};
             record.unterminated = inQuotes;
@@ -210,6 +215,7 @@ bool CsvReader::Next(CsvRecord& record) {
             begin_ = keep;
             record.tooLong = true;
             record.fields.clear();
+            kept = 0;
         }
         // Make room: move the record to the front, grow only while one record
         // does not fit.
