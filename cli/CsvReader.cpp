@@ -26,9 +26,10 @@ inline Word Load(const unsigned char* p) noexcept {
     return w;
 }
 
-// 0x80 in each byte of x that is zero, and maybe in some bytes above a zero
-// one (a borrow): every mark is checked against its byte.
-inline Word ZeroBytes(Word x) noexcept { return (x - kOnes) & ~x & kHigh; }
+// Bit 7 is set in each byte of x that is zero, and maybe in some bytes above
+// a zero one (a borrow): every mark is checked against its byte. The other
+// bits are noise, for the caller to mask once (kHigh).
+inline Word ZeroBytes(Word x) noexcept { return (x - kOnes) & ~x; }
 
 } // namespace
 
@@ -111,6 +112,8 @@ bool CsvReader::Next(CsvRecord& record) {
         // word is classified once for all the fields in it.
         Word marks = 0;
         std::size_t markBase = 0, wordAt = scan;
+        const Word lineEnds = kOnes * '\n', quotes = kOnes * '"';
+        const Word delimiters = kOnes * static_cast<unsigned char>(delimiter_);
         auto nextSpecial = [&](std::size_t from) __attribute__((always_inline)) -> std::size_t {
             for (;;) {
                 while (marks != 0) {
@@ -133,8 +136,7 @@ bool CsvReader::Next(CsvRecord& record) {
                     return end_;
                 }
                 const Word w = Load(ub + wordAt);
-                marks = ZeroBytes(w ^ (kOnes * '\n')) | ZeroBytes(w ^ (kOnes * '"')) |
-                        ZeroBytes(w ^ (kOnes * static_cast<unsigned char>(delimiter_)));
+                marks = (ZeroBytes(w ^ lineEnds) | ZeroBytes(w ^ quotes) | ZeroBytes(w ^ delimiters)) & kHigh;
                 markBase = wordAt;
                 wordAt += 8;
             }
