@@ -258,10 +258,7 @@ bool CsvReader::KnownUtf8(std::size_t contentEnd, std::size_t dataEnd) {
     return contentEnd <= validEnd_;
 }
 
-std::string_view CsvReader::FieldText(std::string_view raw, const CsvField& field, std::string& scratch) {
-    const std::string_view span = raw.substr(field.begin, field.end - field.begin);
-    if (!field.quoted)
-        return span;
+std::string_view CsvReader::QuotedText(std::string_view span, std::string& scratch) {
     // Fast path: "text" with no quote inside.
     if (span.size() >= 2 && span.back() == '"' && span.find('"', 1) == span.size() - 1)
         return span.substr(1, span.size() - 2);

@@ -107,9 +107,13 @@ public:
 
     // A field's content: quotes removed, doubled quotes made single. Uses
     // scratch only when the content is not a plain slice of the record.
-    static std::string_view FieldText(std::string_view raw, const CsvField& field, std::string& scratch);
+    static std::string_view FieldText(std::string_view raw, const CsvField& field, std::string& scratch) {
+        const std::string_view span = raw.substr(field.begin, field.end - field.begin);
+        return field.quoted ? QuotedText(span, scratch) : span;
+    }
 
 private:
+    static std::string_view QuotedText(std::string_view span, std::string& scratch);
     bool Fill(); // reads once more; false at end or error
     bool KnownUtf8(std::size_t contentEnd, std::size_t dataEnd);
 

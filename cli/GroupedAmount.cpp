@@ -69,7 +69,7 @@ std::string_view GroupingOf(std::string_view text, bool singleByte) noexcept {
 // exponent. Whatever else (false) goes the stepwise way; whatever this takes,
 // that way takes too, to the same count (the exact path of tax::ParseMoney:
 // the digits times a power of ten, well inside 64 bits).
-bool ParseUsual(std::string_view text, char separator, bool singleByte, tax::TMoney& value) noexcept {
+bool ParseUsualAmount(std::string_view text, char separator, bool singleByte, tax::TMoney& value) noexcept {
     if (separator != '.' && separator != ',')
         return false;
     const char* p = text.data();
@@ -127,7 +127,7 @@ bool ParseUsual(std::string_view text, char separator, bool singleByte, tax::TMo
 
 tax::ParseResult ParseGroupedAmount(std::string_view text, char separator, std::string& scratch, bool singleByte) {
     tax::TMoney value;
-    if (ParseUsual(text, separator, singleByte, value))
+    if (ParseUsualAmount(text, separator, singleByte, value))
         return {value, tax::ParseStatus::Ok, 0};
     return ParseGroupedStepwise(text, separator, scratch, singleByte);
 }
