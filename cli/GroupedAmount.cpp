@@ -79,11 +79,12 @@ bool ParseUsualAmount(std::string_view text, char separator, bool singleByte, ta
     bool negative = false;
     if (p != end && (*p == '+' || *p == '-'))
         negative = *p++ == '-';
+    // All the digits, the integer's and the fraction's, in one count.
     const char* const digits = p;
-    std::uint64_t whole = 0;
+    std::uint64_t number = 0;
     while (p != end && IsDigit(*p))
-        whole = whole * 10 + static_cast<unsigned>(*p++ - '0');
-    std::size_t count = static_cast<std::size_t>(p - digits);
+        number = number * 10 + static_cast<unsigned>(*p++ - '0');
+    std::ptrdiff_t count = p - digits;
     if (count == 0)
         return false;
     const std::size_t mark = p != end ? GroupingAt(p, end, singleByte) : 0;
@@ -95,32 +96,32 @@ bool ParseUsualAmount(std::string_view text, char separator, bool singleByte, ta
             p += mark;
             if (end - p < 3 || !IsDigit(p[1]) || !IsDigit(p[2]))
                 return false;
-            whole = whole * 1000 + static_cast<unsigned>(p[0] - '0') * 100 + static_cast<unsigned>(p[1] - '0') * 10 +
-                    static_cast<unsigned>(p[2] - '0');
+            number = number * 1000 + static_cast<unsigned>(p[0] - '0') * 100 + static_cast<unsigned>(p[1] - '0') * 10 +
+                     static_cast<unsigned>(p[2] - '0');
             p += 3;
             count += 3;
-        } while (static_cast<std::size_t>(end - p) > mark && p[0] == kind[0] && (mark < 2 || p[1] == kind[1]) &&
+        } while (end - p > static_cast<std::ptrdiff_t>(mark) && p[0] == kind[0] && (mark < 2 || p[1] == kind[1]) &&
                  (mark < 3 || p[2] == kind[2]) && IsDigit(p[mark]));
         if (p != end && IsDigit(*p))
             return false;
     }
     if (count > 14)
         return false;
-    std::uint64_t fraction = 0;
-    std::size_t places = 0;
+    std::ptrdiff_t places = 0;
     if (p != end && *p == separator) {
-        for (++p; p != end && IsDigit(*p); ++p) {
-            if (++places > 4)
-                return false;
-            fraction = fraction * 10 + static_cast<unsigned>(*p - '0');
-        }
+        const char* const fraction = ++p;
+        while (p != end && IsDigit(*p))
+            number = number * 10 + static_cast<unsigned>(*p++ - '0');
+        places = p - fraction;
+        if (places > 4)
+            return false;
     }
     while (p != end && *p == ' ')
         ++p;
     if (p != end)
         return false;
     static constexpr std::uint64_t kUnits[] = {10000, 1000, 100, 10, 1};
-    const std::uint64_t magnitude = whole * 10000 + fraction * kUnits[places];
+    const std::uint64_t magnitude = number * kUnits[places];
     value = negative ? -static_cast<tax::TMoney>(magnitude) : static_cast<tax::TMoney>(magnitude);
     return true;
 }
