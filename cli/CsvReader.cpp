@@ -1,12 +1,37 @@
 #include "cli/CsvReader.h"
 
-#include "cli/GroupedAmount.h"
-
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
+#include "cli/Encoding.h"
+#include "cli/GroupedAmount.h"
+
 namespace cli {
+
+namespace {
+
+// Eight bytes at a time (two registers on a 32-bit target, still portable).
+using Word = std::uint64_t;
+constexpr Word kOnes = 0x0101010101010101u;
+constexpr Word kHigh = 0x8080808080808080u;
+
+// The bytes in memory order from the lowest to the highest.
+inline Word Load(const unsigned char* p) noexcept {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native != std::endian::little)
+        w = __builtin_bswap64(w);
+    return w;
+}
+
+// Bit 7 is set in each byte of x that is zero, and maybe in some bytes above
+// a zero one (a borrow): every mark is checked against its byte. The other
+// bits are noise, for the caller to mask once (kHigh).
+inline Word ZeroBytes(Word x) noexcept { return (x - kOnes) & ~x; }
+
+} // namespace
 
 CsvReader::CsvReader(ByteSource& source, std::function<void(std::string_view)> passThrough, Limits limits)
     : source_(source), passThrough_(std::move(passThrough)), limits_(limits),
@@ -14,13 +39,7 @@ CsvReader::CsvReader(ByteSource& source, std::function<void(std::string_view)> p
     SetDelimiter(';');
 }
 
-void CsvReader::SetDelimiter(char delimiter) noexcept {
-    special_[static_cast<unsigned char>(delimiter_)] = false;
-    delimiter_ = delimiter;
-    special_[static_cast<unsigned char>('\n')] = true;
-    special_[static_cast<unsigned char>('"')] = true;
-    special_[static_cast<unsigned char>(delimiter)] = true;
-}
+void CsvReader::SetDelimiter(char delimiter) noexcept { delimiter_ = delimiter; }
 
 bool CsvReader::Fill() {
     if (atEnd_ || end_ == capacity_)
@@ -76,78 +95,112 @@ bool CsvReader::Next(CsvRecord& record) {
     bool inQuotes = false;
     std::uint64_t breaks = 0;
 
-    std::size_t seen = 0; // fields ended so far
+    std::size_t seen = 0, filled = 0; // fields ended so far, up to the last one not empty
+    std::size_t kept = fieldLimit_;   // none once the record is too long
     auto pushField = [&](std::size_t fieldEnd) __attribute__((always_inline)) {
-        if (static_cast<std::ptrdiff_t>(fieldEnd) != fieldStart)
-            record.filledFields = seen + 1;
-        record.allFields = seen + 1;
-        if (seen++ < fieldLimit_ && !record.tooLong)
+        if (seen < kept)
             record.fields.push_back({static_cast<std::size_t>(fieldStart) - begin_, fieldEnd - begin_, fieldQuoted});
+        ++seen;
+        if (static_cast<std::ptrdiff_t>(fieldEnd) != fieldStart)
+            filled = seen;
     };
 
     for (;;) {
         const char* const b = buffer_.get();
+        const auto* const ub = reinterpret_cast<const unsigned char*>(b);
+        // The line ends, quotes and delimiters of eight bytes at once; each
+        // word is classified once for all the fields in it.
+        Word marks = 0;
+        std::size_t markBase = 0, wordAt = scan;
+        const Word lineEnds = kOnes * '\n', quotes = kOnes * '"';
+        const Word delimiters = kOnes * static_cast<unsigned char>(delimiter_);
+        auto nextSpecial = [&](std::size_t from) __attribute__((always_inline)) -> std::size_t {
+            for (;;) {
+                while (marks != 0) {
+                    const std::size_t at = markBase + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+                    marks &= marks - 1;
+                    if (at >= from)
+                        return at;
+                }
+                if (wordAt < from)
+                    wordAt = from;
+                if (end_ - wordAt < 8) {
+                    for (std::size_t i = wordAt; i < end_; ++i) {
+                        const char c = b[i];
+                        if (c == '\n' || c == '"' || c == delimiter_) {
+                            wordAt = i + 1;
+                            return i;
+                        }
+                    }
+                    wordAt = end_;
+                    return end_;
+                }
+                const Word w = Load(ub + wordAt);
+                marks = (ZeroBytes(w ^ lineEnds) | ZeroBytes(w ^ quotes) | ZeroBytes(w ^ delimiters)) & kHigh;
+                markBase = wordAt;
+                wordAt += 8;
+            }
+        };
         while (scan < end_) {
+            const std::size_t at = nextSpecial(scan);
+            if (at == end_) {
+                scan = end_;
+                break;
+            }
+            const char c = b[at];
             if (inQuotes) {
-                const void* found = std::memchr(b + scan, '"', end_ - scan);
-                const std::size_t quote = found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - b) : end_;
-                breaks += static_cast<std::uint64_t>(std::count(b + scan, b + quote, '\n'));
-                scan = quote;
-                if (found == nullptr)
-                    break;
-                if (quote + 1 == end_ && !atEnd_)
-                    break; // is it doubled? the next byte decides
-                if (quote + 1 < end_ && b[quote + 1] == '"') {
-                    scan = quote + 2;
-                } else {
-                    inQuotes = false;
-                    scan = quote + 1;
+                scan = at + 1;
+                if (c == '\n') {
+                    ++breaks;
+                } else if (c == '"') {
+                    if (at + 1 == end_ && !atEnd_) {
+                        scan = at; // is it doubled? the next byte decides
+                        break;
+                    }
+                    if (at + 1 < end_ && b[at + 1] == '"')
+                        scan = at + 2;
+                    else
+                        inQuotes = false;
                 }
                 continue;
             }
-            {
-                const auto* p = reinterpret_cast<const unsigned char*>(b) + scan;
-                const auto* const stop = reinterpret_cast<const unsigned char*>(b) + end_;
-                while (p != stop && !special_[*p])
-                    ++p;
-                scan = static_cast<std::size_t>(p - reinterpret_cast<const unsigned char*>(b));
-            }
-            if (scan == end_)
-                break;
-            const char c = b[scan];
             if (c == '\n') {
+                scan = at;
                 std::size_t contentEnd = scan;
                 if (contentEnd > begin_ && b[contentEnd - 1] == '\r')
                     --contentEnd;
                 pushField(contentEnd);
+                record.filledFields = filled;
+                record.allFields = seen;
                 record.raw = {b + begin_, contentEnd - begin_};
                 record.ending = {b + contentEnd, scan + 1 - contentEnd};
+                record.knownUtf8 = checkUtf8_ && !record.tooLong && KnownUtf8(contentEnd, scan + 1);
                 begin_ = scan + 1;
                 line_ += breaks + 1;
                 return true;
             }
+            scan = at + 1;
             if (c == '"') {
-                if (static_cast<std::ptrdiff_t>(scan) == fieldStart) {
+                if (static_cast<std::ptrdiff_t>(at) == fieldStart) {
                     inQuotes = true;
                     fieldQuoted = true;
                 }
-                ++scan;
-                continue;
+            } else if (c == delimiter_) {
+                pushField(at);
+                fieldStart = static_cast<std::ptrdiff_t>(scan);
+                fieldQuoted = false;
             }
-            // the delimiter
-            pushField(scan);
-            ++scan;
-            fieldStart = static_cast<std::ptrdiff_t>(scan);
-            fieldQuoted = false;
         }
-
         if (atEnd_) {
             if (begin_ == end_ && !record.tooLong)
                 return false;
             pushField(end_);
+            record.filledFields = filled;
+            record.allFields = seen;
             record.raw = {b + begin_, end_ - begin_};
             record.ending = {};
             record.unterminated = inQuotes;
+            record.knownUtf8 = checkUtf8_ && !record.tooLong && KnownUtf8(end_, end_);
             begin_ = end_;
             line_ += breaks;
             return true;
@@ -164,6 +217,7 @@ bool CsvReader::Next(CsvRecord& record) {
             begin_ = keep;
             record.tooLong = true;
             record.fields.clear();
+            kept = 0;
         }
         // Make room: move the record to the front, grow only while one record
         // does not fit.
@@ -174,6 +228,8 @@ bool CsvReader::Next(CsvRecord& record) {
             scan -= shift;
             fieldStart -= static_cast<std::ptrdiff_t>(shift);
             begin_ = 0;
+            validBegin_ = validBegin_ > shift ? validBegin_ - shift : 0;
+            validEnd_ = validEnd_ > shift ? validEnd_ - shift : 0;
         }
         if (end_ == capacity_) {
             const std::size_t larger = std::min(2 * capacity_, limits_.maxRecord + limits_.block);
@@ -186,10 +242,23 @@ bool CsvReader::Next(CsvRecord& record) {
     }
 }
 
-std::string_view CsvReader::FieldText(std::string_view raw, const CsvField& field, std::string& scratch) {
-    const std::string_view span = raw.substr(field.begin, field.end - field.begin);
-    if (!field.quoted)
-        return span;
+// Is the record [begin_, contentEnd) in the valid stretch? When it is not,
+// the buffered lines from the record on are validated in one go (up to the
+// last line end, so that no character is cut), once for the many records
+// that follow.
+bool CsvReader::KnownUtf8(std::size_t contentEnd, std::size_t dataEnd) {
+    if (begin_ >= validBegin_ && contentEnd <= validEnd_)
+        return true;
+    const char* const b = buffer_.get();
+    std::size_t stop = end_;
+    while (stop > dataEnd && b[stop - 1] != '\n')
+        --stop;
+    validBegin_ = begin_;
+    validEnd_ = begin_ + ValidUtf8Prefix(std::string_view(b + begin_, stop - begin_));
+    return contentEnd <= validEnd_;
+}
+
+std::string_view CsvReader::QuotedText(std::string_view span, std::string& scratch) {
     // Fast path: "text" with no quote inside.
     if (span.size() >= 2 && span.back() == '"' && span.find('"', 1) == span.size() - 1)
         return span.substr(1, span.size() - 2);

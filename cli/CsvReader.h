@@ -57,6 +57,7 @@ struct CsvRecord {
     std::uint64_t row = 0;   // the record's number from 1, blank ones included: a spreadsheet's row
     bool tooLong = false;    // over the limit: earlier bytes went to the pass-through, no fields kept
     bool unterminated = false; // the input ended inside quotes
+    bool knownUtf8 = false;    // raw was found valid UTF-8 with the block it came in (only when asked for)
     std::size_t filledFields = 0; // fields up to the last one that is not empty (all fields, past any limit)
     std::size_t allFields = 0;    // every field, empty ones included, past any limit
     std::vector<CsvField> fields;
@@ -96,6 +97,9 @@ public:
     // Keep the places of the first n fields of each record only (the rest are
     // still read); fields.size() is then at most n.
     void SetFieldLimit(std::size_t n) noexcept { fieldLimit_ = n; }
+    // Validate UTF-8 a block at a time and tell each record that lies in a
+    // valid stretch (CsvRecord::knownUtf8); the others are for the caller.
+    void SetCheckUtf8(bool check) noexcept { checkUtf8_ = check; }
 
     // The next record; false at the end of the input or after a read error.
     bool Next(CsvRecord& record);
@@ -103,11 +107,15 @@ public:
 
     // A field's content: quotes removed, doubled quotes made single. Uses
     // scratch only when the content is not a plain slice of the record.
-    static std::string_view FieldText(std::string_view raw, const CsvField& field, std::string& scratch);
+    static std::string_view FieldText(std::string_view raw, const CsvField& field, std::string& scratch) {
+        const std::string_view span = raw.substr(field.begin, field.end - field.begin);
+        return field.quoted ? QuotedText(span, scratch) : span;
+    }
 
 private:
+    static std::string_view QuotedText(std::string_view span, std::string& scratch);
     bool Fill(); // reads once more; false at end or error
-    void Compact();
+    bool KnownUtf8(std::size_t contentEnd, std::size_t dataEnd);
 
     ByteSource& source_;
     std::function<void(std::string_view)> passThrough_;
@@ -122,7 +130,8 @@ private:
     bool hadBom_ = false;
     char delimiter_ = ';';
     std::size_t fieldLimit_ = static_cast<std::size_t>(-1);
-    bool special_[256] = {};
+    bool checkUtf8_ = false;
+    std::size_t validBegin_ = 0, validEnd_ = 0; // a stretch of the buffer that is valid UTF-8
     std::uint64_t line_ = 1;
     std::uint64_t row_ = 0;
 };

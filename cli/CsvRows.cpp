@@ -30,6 +30,7 @@ int CsvRows::Stream(CsvInput& in, bool first, bool last) {
     const SheetFormat& f = in.format;
     CsvReader& reader = *in.reader;
     StartFile(first);
+    reader.SetCheckUtf8(f.encoding == Encoding::Utf8);
     reader.SetFieldLimit(std::max(f.amount.index, PassesThrough() ? 0 : f.recorded.index) + 1);
 
     CsvRecord record;
@@ -82,7 +83,7 @@ void CsvRows::Row(const CsvRecord& record) {
             Format(f.header ? _("%zu fields where the header line has %zu: an amount that holds the delimiter must be in quotes")
                             : _("%zu fields where the first row has %zu: an amount that holds the delimiter must be in quotes"),
                    record.filledFields, f.fieldCount));
-    } else if (f.encoding == Encoding::Utf8 && !IsValidUtf8(record.raw)) {
+    } else if (f.encoding == Encoding::Utf8 && !record.knownUtf8 && !IsValidUtf8(record.raw)) {
         const auto at = ValidUtf8Prefix(record.raw);
         Bad(record, nullptr,
             Format(_("byte 0x%02X is not UTF-8, as the start of the file is; give --encoding windows-1252 if the "

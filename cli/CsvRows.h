@@ -96,6 +96,8 @@ protected:
     bool Read(const CsvRecord& record, const ColumnChoice& column, std::string_view text, tax::TMoney& value) {
         const SheetFormat& f = in_->format;
         if (f.separatorFound) {
+            if (ParseUsualAmount(text, f.separator, IsSingleByte(f.encoding), value))
+                return true;
             const tax::ParseResult parsed =
                 ParseAmount(text, f.separator, true, amountScratch_, IsSingleByte(f.encoding));
             if (parsed.ok()) {

@@ -1,6 +1,7 @@
 #include "cli/Encoding.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -99,12 +100,18 @@ std::size_t ValidUtf8Prefix(std::string_view text, bool truncatedEnd) noexcept {
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
-        // Most payroll text is ASCII: eight bytes at a time.
+        // Most payroll text is ASCII: eight bytes at a time, up to the first
+        // byte that is not.
         while (i + 8 <= n) {
             std::uint64_t word;
             std::memcpy(&word, s + i, 8);
-            if ((word & 0x8080808080808080u) != 0)
+            const std::uint64_t high = word & 0x8080808080808080u;
+            if (high != 0) {
+                i += static_cast<std::size_t>(std::endian::native == std::endian::little ? std::countr_zero(high)
+                                                                                        : std::countl_zero(high)) /
+                     8;
                 break;
+            }
             i += 8;
         }
         if (i == n)
@@ -112,6 +119,11 @@ std::size_t ValidUtf8Prefix(std::string_view text, bool truncatedEnd) noexcept {
         const unsigned char c = s[i];
         if (c < 0x80) {
             ++i;
+            continue;
+        }
+        // The accented letters and the no-break space: two bytes.
+        if (c >= 0xC2 && c <= 0xDF && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
+            i += 2;
             continue;
         }
         std::size_t length;

@@ -1,6 +1,7 @@
 #include "cli/GroupedAmount.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace cli {
@@ -10,7 +11,7 @@ namespace {
 inline bool IsDigit(char c) noexcept { return static_cast<unsigned char>(c - '0') < 10; }
 
 // Length of the grouping character at p (0 when there is none).
-std::size_t GroupingAt(const char* p, const char* end, bool singleByte) noexcept {
+[[gnu::always_inline]] inline std::size_t GroupingAt(const char* p, const char* end, bool singleByte) noexcept {
     if (*p == ' ')
         return 1;
     if (singleByte)
@@ -63,9 +64,78 @@ std::string_view GroupingOf(std::string_view text, bool singleByte) noexcept {
     return {first.end, first.mark};
 }
 
+// The usual field in one pass: " 45 250,75 ", "-1234.5": digits grouped by
+// one kind of mark or not at all, at most 14 of them, up to four decimals, no
+// exponent. Whatever else (false) goes the stepwise way; whatever this takes,
+// that way takes too, to the same count (the exact path of tax::ParseMoney:
+// the digits times a power of ten, well inside 64 bits).
+bool ParseUsualAmount(std::string_view text, char separator, bool singleByte, tax::TMoney& value) noexcept {
+    if (separator != '.' && separator != ',')
+        return false;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end && *p == ' ')
+        ++p;
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    // All the digits, the integer's and the fraction's, in one count.
+    const char* const digits = p;
+    std::uint64_t number = 0;
+    while (p != end && IsDigit(*p))
+        number = number * 10 + static_cast<unsigned>(*p++ - '0');
+    std::ptrdiff_t count = p - digits;
+    if (count == 0)
+        return false;
+    const std::size_t mark = p != end ? GroupingAt(p, end, singleByte) : 0;
+    if (mark != 0 && p + mark != end && IsDigit(p[mark])) {
+        if (count > 3 || *digits == '0')
+            return false;
+        const char* const kind = p;
+        do {
+            p += mark;
+            if (end - p < 3 || !IsDigit(p[1]) || !IsDigit(p[2]))
+                return false;
+            number = number * 1000 + static_cast<unsigned>(p[0] - '0') * 100 + static_cast<unsigned>(p[1] - '0') * 10 +
+                     static_cast<unsigned>(p[2] - '0');
+            p += 3;
+            count += 3;
+        } while (end - p > static_cast<std::ptrdiff_t>(mark) && p[0] == kind[0] && (mark < 2 || p[1] == kind[1]) &&
+                 (mark < 3 || p[2] == kind[2]) && IsDigit(p[mark]));
+        if (p != end && IsDigit(*p))
+            return false;
+    }
+    if (count > 14)
+        return false;
+    std::ptrdiff_t places = 0;
+    if (p != end && *p == separator) {
+        const char* const fraction = ++p;
+        while (p != end && IsDigit(*p))
+            number = number * 10 + static_cast<unsigned>(*p++ - '0');
+        places = p - fraction;
+        if (places > 4)
+            return false;
+    }
+    while (p != end && *p == ' ')
+        ++p;
+    if (p != end)
+        return false;
+    static constexpr std::uint64_t kUnits[] = {10000, 1000, 100, 10, 1};
+    const std::uint64_t magnitude = number * kUnits[places];
+    value = negative ? -static_cast<tax::TMoney>(magnitude) : static_cast<tax::TMoney>(magnitude);
+    return true;
+}
+
+tax::ParseResult ParseGroupedAmount(std::string_view text, char separator, std::string& scratch, bool singleByte) {
+    tax::TMoney value;
+    if (ParseUsualAmount(text, separator, singleByte, value))
+        return {value, tax::ParseStatus::Ok, 0};
+    return ParseGroupedStepwise(text, separator, scratch, singleByte);
+}
+
 // A NUL byte is never a grouping character: it reaches ParsePlainAmount
 // whichever way the text goes.
-tax::ParseResult ParseGroupedAmount(std::string_view text, char separator, std::string& scratch, bool singleByte) {
+tax::ParseResult ParseGroupedStepwise(std::string_view text, char separator, std::string& scratch, bool singleByte) {
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     const FirstGroup first = FindFirstGroup(text, singleByte);

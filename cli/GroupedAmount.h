@@ -35,6 +35,13 @@ tax::ParseResult ParsePlainAmount(std::string_view text, char separator) noexcep
 // singleByte: the text is Windows-1252 or 1256, not UTF-8.
 tax::ParseResult ParseGroupedAmount(std::string_view text, char separator, std::string& scratch,
                                     bool singleByte = false);
+// The usual field alone, in one pass (false: not one, read it the other way);
+// what it reads, ParseGroupedAmount reads alike.
+bool ParseUsualAmount(std::string_view text, char separator, bool singleByte, tax::TMoney& value) noexcept;
+// The same, always the long way (grouping taken out, then the window's
+// grammar): what the one-pass reading of the usual fields is held to.
+tax::ParseResult ParseGroupedStepwise(std::string_view text, char separator, std::string& scratch,
+                                      bool singleByte = false);
 
 // The grouping character of an amount text ("45 250,75" gives " "), empty
 // when it has none.

@@ -1,6 +1,7 @@
 // libFuzzer target for the payroll-file reader: records, fields and line
-// numbers against a plain whole-input parser, every byte accounted for, and
-// the grouped amount grammar against the window's.
+// numbers against a plain whole-input parser, every byte accounted for, the
+// UTF-8 verdict of each record by block against its own, the grouped amount
+// grammar against the window's, and its one-pass reading against the long way.
 //
 // The first byte picks the delimiter, the decimal separator, how many bytes
 // each read gives and the reader's limits (small, so that long records and
@@ -114,6 +115,13 @@ bool HasGrouping(std::string_view s) {
 
 void CheckAmount(std::string_view text, char separator, std::string& scratch) {
     const tax::ParseResult grouped = cli::ParseGroupedAmount(text, separator, scratch);
+    // The one-pass reading of the usual fields is the long way's, to the
+    // verdict, the position and the count, in UTF-8 and in a code page.
+    for (const bool singleByte : {false, true}) {
+        const tax::ParseResult fast = singleByte ? cli::ParseGroupedAmount(text, separator, scratch, true) : grouped;
+        const tax::ParseResult slow = cli::ParseGroupedStepwise(text, separator, scratch, singleByte);
+        Check(fast.status == slow.status && fast.value == slow.value && fast.position == slow.position);
+    }
     if (text.find('\0') != std::string_view::npos) {
         Check(!grouped.ok());
         return;
@@ -179,6 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Inputs of an even size keep the places of the first two fields only.
     const std::size_t fieldLimit = size % 2 == 0 ? 2 : static_cast<std::size_t>(-1);
     reader.SetFieldLimit(fieldLimit);
+    reader.SetCheckUtf8(true);
     if (reader.HadBom())
         copy += "\xEF\xBB\xBF";
     const std::string_view body = input.substr(reader.HadBom() ? 3 : 0);
@@ -199,6 +208,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         Check(record.unterminated == ref.unterminated);
+        // The block's validation tells each record what its own would.
+        Check(record.knownUtf8 == cli::IsValidUtf8(record.raw));
         Check(record.fields.size() == std::min(fieldLimit, ref.fields.size()));
         for (std::size_t i = 0; i < record.fields.size(); ++i) {
             const cli::CsvField& field = record.fields[i];

@@ -2,7 +2,10 @@
 // for the ungrouped text; ambiguous grouping is rejected.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "cli/Escape.h"
 #include "cli/GroupedAmount.h"
@@ -65,6 +68,40 @@ TEST(GroupedAmount, AcceptedAndRejected) {
     // The NUL row, built with its length.
     EXPECT_FALSE(cli::ParseGroupedAmount(std::string("18000\0GARBAGE", 13), ',', scratch).ok());
     EXPECT_FALSE(cli::ParseGroupedAmount(std::string("18000\0", 6), ',', scratch).ok());
+}
+
+// The one-pass reading of the usual fields against the long way, on texts
+// made of the pieces where the two could part: groups of every length, the
+// three grouping characters and their bytes alone, both separators, signs,
+// exponents, NUL, spaces, up to 14 digits and past them.
+TEST(GroupedAmount, OnePassIsTheLongWay) {
+    static const char* const kPieces[] = {"0", "1", "7", "9", "12", "345", "0000", "999", " ", "  ", NBSP, NNBSP,
+                                          "\xa0", "\xc2", "\xe2\x80", ",", ".", "-", "+", "e", "E3", "(NUL)"};
+    std::uint32_t state = 2008;
+    auto next = [&state](std::uint32_t n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    std::string scratch, text;
+    for (int round = 0; round < 300000; ++round) {
+        text.clear();
+        for (std::uint32_t k = next(12); k != 0; --k) {
+            const std::uint32_t piece = next(std::size(kPieces));
+            text += piece + 1 == std::size(kPieces) ? std::string(1, '\0') : std::string(kPieces[piece]);
+        }
+        for (const char separator : {',', '.'}) {
+            for (const bool singleByte : {false, true}) {
+                const tax::ParseResult fast = cli::ParseGroupedAmount(text, separator, scratch, singleByte);
+                const tax::ParseResult slow = cli::ParseGroupedStepwise(text, separator, scratch, singleByte);
+                if (fast.status != slow.status || fast.value != slow.value || fast.position != slow.position) {
+                    ADD_FAILURE() << cli::Escaped(text) << " with '" << separator << "'"
+                                  << (singleByte ? " (single byte)" : "") << ": " << fast.value << " against "
+                                  << slow.value;
+                    return;
+                }
+            }
+        }
+    }
 }
 
 TEST(Escape, ControlBytesBecomeVisible) {
