@@ -66,6 +66,8 @@
 #include <string>
 #include <vector>
 
+#include "rtl/win32/Utf16.h"
+
 // Named by the headers from Windows 8 on (we build for Windows 7).
 #ifndef EVENT_OBJECT_LIVEREGIONCHANGED
 #define EVENT_OBJECT_LIVEREGIONCHANGED 0x8019
@@ -78,22 +80,8 @@ namespace {
 // crosses processes).
 const wchar_t* const kNameProperty = L"irg2008.Name";
 
-std::string Utf8(const std::wstring& w) {
-    if (w.empty())
-        return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
-
-std::wstring Wide(const char* s) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, s, -1, nullptr, 0);
-    std::wstring w(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, s, -1, w.data(), n);
-    w.resize(w.empty() ? 0 : w.size() - 1);
-    return w;
-}
+using rtl::Utf8;
+using rtl::Wide;
 
 // WM_GETTEXT, which reaches another process's controls (GetWindowText does not).
 std::wstring TextOf(HWND hwnd) {
