@@ -21,8 +21,8 @@
 #include "cli/PaieBox.h"
 #include "cli/PaieColumn.h"
 #include "cli/System.h"
-#include "cli/win32/Text.h"
 #include "rtl/X87.h"
+#include "rtl/win32/Utf16.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ std::string SystemError(DWORD code) {
     const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                        FORMAT_MESSAGE_IGNORE_INSERTS,
                                    nullptr, code, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
-    std::string said = n != 0 ? sys::Utf8(text) : Format(_("error %lu"), static_cast<unsigned long>(code));
+    std::string said = n != 0 ? rtl::Utf8(text) : Format(_("error %lu"), static_cast<unsigned long>(code));
     LocalFree(text);
     while (!said.empty() && (said.back() == '\n' || said.back() == '\r' || said.back() == ' ' || said.back() == '.'))
         said.pop_back();
@@ -222,7 +222,7 @@ Outcome Drop(const std::string& path, PaieBox& box) {
 
     std::wstring sheet;
     DWORD error = 0;
-    const int out = CreateSheet(sys::Wide(path), sheet, error);
+    const int out = CreateSheet(rtl::Wide(path), sheet, error);
     if (out < 0)
         return refuse(kInputOutputError, Format(_("cannot create the sheet beside it: %s"), SystemError(error).c_str()));
     SheetWriter writer(out);
@@ -237,7 +237,7 @@ Outcome Drop(const std::string& path, PaieBox& box) {
             return refuse(status, Format(_("cannot write the sheet beside it: %s"), SystemError(writer.Error()).c_str()));
         return refuse(status, said.Stopped());
     }
-    box.Line(Format(_("%s: sheet '%s' written beside it"), name.c_str(), BaseName(sys::Utf8(sheet.c_str())).c_str()));
+    box.Line(Format(_("%s: sheet '%s' written beside it"), name.c_str(), BaseName(rtl::Utf8(sheet.c_str())).c_str()));
     if (choice.index != PaieColumn::kNone)
         box.Line(Format(_("Taxable column: '%s'"), names[choice.index].c_str()));
     if (!summary.files.empty()) {
@@ -268,7 +268,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments = sys::Arguments(argc, argv);
     if (arguments.size() < 2) {
         MessageBoxW(nullptr,
-                    sys::Wide(_("Drop a payroll file (CSV) on this shortcut, or send it here with \"Send to\": the "
+                    rtl::Wide(_("Drop a payroll file (CSV) on this shortcut, or send it here with \"Send to\": the "
                                 "sheet with the I.R.G of each row is written beside it."))
                         .c_str(),
                     kCaption, MB_OK | MB_ICONINFORMATION);
@@ -283,6 +283,6 @@ int main(int argc, char** argv) {
         missing = missing || !outcome.sheet;
     }
     const UINT icon = missing ? MB_ICONERROR : worst != kAllValid ? MB_ICONWARNING : MB_ICONINFORMATION;
-    MessageBoxW(nullptr, sys::Wide(box.Text()).c_str(), kCaption, MB_OK | icon);
+    MessageBoxW(nullptr, rtl::Wide(box.Text()).c_str(), kCaption, MB_OK | icon);
     return worst;
 }

@@ -13,7 +13,7 @@
 
 #include "cli/Catalogue.h"
 #include "cli/Encoding.h"
-#include "cli/win32/Text.h"
+#include "rtl/win32/Utf16.h"
 
 namespace cli::sys {
 
@@ -46,7 +46,7 @@ struct ConsoleText {
             AppendUtf8(utf8, std::string_view(text.data() + i, 1), Encoding::Windows1252);
             ++i;
         }
-        const std::wstring wide = Wide(utf8);
+        const std::wstring wide = rtl::Wide(utf8);
         DWORD written = 0;
         for (std::size_t done = 0; done < wide.size(); done += written) {
             const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 8192));
@@ -112,13 +112,13 @@ std::vector<std::string> Arguments(int argc, char** argv) {
         return {argv, argv + argc};
     std::vector<std::string> arguments;
     for (int i = 0; i < n; ++i)
-        arguments.push_back(Utf8(wide[i]));
+        arguments.push_back(rtl::Utf8(wide[i]));
     LocalFree(wide);
     return arguments;
 }
 
 int OpenForReading(const std::string& path) {
-    const int fd = _wopen(Wide(path).c_str(), _O_RDONLY | _O_BINARY);
+    const int fd = _wopen(rtl::Wide(path).c_str(), _O_RDONLY | _O_BINARY);
     WatchIfNeeded(fd);
     return fd;
 }

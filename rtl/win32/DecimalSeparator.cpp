@@ -10,6 +10,7 @@
 // place of the system's setting: with IRG2008_SDECIMAL_STANDIN naming a
 // file, the setting is that file's text, under the same rule.
 #include "rtl/DecimalSeparator.h"
+#include "rtl/win32/Utf16.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -17,7 +18,8 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <iterator>
+#include <string>
+#include <string_view>
 
 namespace rtl {
 
@@ -38,10 +40,8 @@ int ReadSetting(wchar_t (&buffer)[2]) {
     std::fclose(f);
     while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r'))
         --length;
-    wchar_t wide[16] = {};
-    const int chars = length == 0 ? 0
-                                  : MultiByteToWideChar(CP_UTF8, 0, text, static_cast<int>(length), wide,
-                                                        static_cast<int>(std::size(wide)));
+    const std::wstring wide = Wide(std::string_view(text, length));
+    const auto chars = static_cast<int>(wide.size());
     if (chars > 1 || (length > 0 && chars == 0))
         return 0; // does not fit, as GetLocaleInfo fails then
     buffer[0] = chars == 1 ? wide[0] : L'\0';

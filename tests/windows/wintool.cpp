@@ -66,6 +66,8 @@
 #include <string>
 #include <vector>
 
+#include "rtl/win32/Utf16.h"
+
 // Named by the headers from Windows 8 on (we build for Windows 7).
 #ifndef EVENT_OBJECT_LIVEREGIONCHANGED
 #define EVENT_OBJECT_LIVEREGIONCHANGED 0x8019
@@ -73,27 +75,13 @@
 
 namespace {
 
-// The controls of TFORM1 in the order the form reader makes them; each
-// window's control ID is 100 + that place (the form itself is 100).
-const char* const kNames[] = {"Form1",  "Panel1", "Panel2",  "Label1", "Edit1",   "BitBtn1", "Panel4",
-                              "Label2", "Label3", "Panel5",  "BitBtn2", "BitBtn3", "BitBtn4"};
+// The window property in which the program tags each control's window
+// with its component name, as a global atom (a property's value is all that
+// crosses processes).
+const wchar_t* const kNameProperty = L"irg2008.Name";
 
-std::string Utf8(const std::wstring& w) {
-    if (w.empty())
-        return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
-
-std::wstring Wide(const char* s) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, s, -1, nullptr, 0);
-    std::wstring w(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, s, -1, w.data(), n);
-    w.resize(w.empty() ? 0 : w.size() - 1);
-    return w;
-}
+using rtl::Utf8;
+using rtl::Wide;
 
 // WM_GETTEXT, which reaches another process's controls (GetWindowText does not).
 std::wstring TextOf(HWND hwnd) {
@@ -104,22 +92,37 @@ std::wstring TextOf(HWND hwnd) {
     return std::wstring(buffer.data(), std::min(got, n));
 }
 
-HWND Form() { return FindWindowW(L"TForm", L"Form1"); }
+// The component name a window of the program is tagged with, or "".
+std::string NameProperty(HWND hwnd) {
+    const auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropW(hwnd, kNameProperty)));
+    if (atom == 0)
+        return {};
+    wchar_t name[256];
+    const UINT n = GlobalGetAtomNameW(atom, name, 256);
+    return Utf8(std::wstring(name, n));
+}
 
 struct Search {
-    int id;
+    const char* name;
     HWND found;
 };
 
 // Callbacks of the enumerations (named functions: a 32-bit build passes
 // them as __stdcall).
-BOOL CALLBACK FindById(HWND hwnd, LPARAM lp) {
+BOOL CALLBACK FindByName(HWND hwnd, LPARAM lp) {
     auto* s = reinterpret_cast<Search*>(lp);
-    if (GetDlgCtrlID(hwnd) == s->id) {
+    if (NameProperty(hwnd) == s->name) {
         s->found = hwnd;
         return FALSE;
     }
     return TRUE;
+}
+
+// The program's main form: the top-level window named Form1.
+HWND Form() {
+    Search search{"Form1", nullptr};
+    EnumWindows(&FindByName, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 struct Find {
@@ -158,22 +161,14 @@ HWND Control(const char* name) {
         return form;
     if (std::strcmp(name, "owner") == 0)
         return GetWindow(form, GW_OWNER);
-    int id = -1;
-    for (int i = 0; i < static_cast<int>(sizeof kNames / sizeof kNames[0]); ++i)
-        if (std::strcmp(kNames[i], name) == 0)
-            id = 100 + i;
-    Search search{id, nullptr};
-    EnumChildWindows(form, &FindById, reinterpret_cast<LPARAM>(&search));
+    Search search{name, nullptr};
+    EnumChildWindows(form, &FindByName, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
-const char* NameOf(HWND hwnd) {
-    const int id = GetDlgCtrlID(hwnd);
-    if (hwnd == Form())
-        return "Form1";
-    if (id >= 100 && id < 100 + static_cast<int>(sizeof kNames / sizeof kNames[0]))
-        return kNames[id - 100];
-    return "(other)";
+std::string NameOf(HWND hwnd) {
+    const std::string name = NameProperty(hwnd);
+    return name.empty() ? "(other)" : name;
 }
 
 void Print(const std::string& s) {

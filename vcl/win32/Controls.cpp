@@ -26,6 +26,7 @@ using namespace vcl::core;
 const wchar_t* const kFormClass = L"TForm";
 const wchar_t* const kPanelClass = L"TPanel";
 const wchar_t* const kHintClass = L"THintWindow";
+const wchar_t* const kNameProperty = L"irg2008.Name";
 
 namespace {
 
@@ -45,12 +46,17 @@ LRESULT HandleGuardedError(LRESULT failed) noexcept {
 TWinControl::~TWinControl() {
     if (hwnd_ != nullptr) {
         Peers().erase(hwnd_);
+        if (IsWindow(hwnd_))
+            RemovePropW(hwnd_, kNameProperty);
         // Windows' own control takes its own end (an EDIT frees its text).
         if (original_ != nullptr && IsWindow(hwnd_))
             SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
         if (IsWindow(hwnd_))
             DestroyWindow(hwnd_);
     }
+    // Global atoms outlive the process: each name is given back.
+    if (nameAtom_ != 0)
+        GlobalDeleteAtom(nameAtom_);
 }
 
 TWinControl* TWinControl::Of(HWND hwnd) {
@@ -78,6 +84,9 @@ void TWinControl::Attach(HWND hwnd, bool subclass) {
         throw rtl::Exception("Impossible de créer la fenêtre de " + control_.Name());
     hwnd_ = hwnd;
     Peers()[hwnd_] = this;
+    nameAtom_ = GlobalAddAtomW(Wide(control_.Name()).c_str());
+    if (nameAtom_ != 0)
+        SetPropW(hwnd_, kNameProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(nameAtom_)));
     if (subclass)
         original_ = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TWinControl::WindowProc)));

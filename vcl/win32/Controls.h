@@ -56,8 +56,8 @@ protected:
     // A child window of the control's parent, at the control's bounds, with
     // its text, id (100 + creation index) and font, then attached.
     void CreateChild(DWORD exStyle, const wchar_t* className, DWORD style, bool subclass);
-    // The window made: known as this peer's, subclassed when it is one of
-    // Windows' own controls, hidden or disabled as the control is.
+    // The window made: known as this peer's, tagged with the control's name
+    // (kNameProperty), subclassed when it is one of Windows' own controls.
     void Attach(HWND hwnd, bool subclass);
     LRESULT Default(UINT msg, WPARAM wp, LPARAM lp);
     // The children's notifications a band or form hands to their peers;
@@ -68,6 +68,11 @@ private:
     core::TControl& control_;
     HWND hwnd_ = nullptr;
     WNDPROC original_ = nullptr;
+    ATOM nameAtom_ = 0;
 };
+
+// The window property that holds a control's name as a global atom, so that
+// another process (an automation or test tool) finds the control by name.
+extern const wchar_t* const kNameProperty;
 
 } // namespace vcl::win32

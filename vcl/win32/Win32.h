@@ -14,12 +14,13 @@
 
 #include "vcl/core/Controls.h"
 #include "vcl/core/Platform.h"
+#include "rtl/win32/Utf16.h"
 
 namespace vcl::win32 {
 
-// Text.cpp: UTF-8 and the system's UTF-16.
-std::wstring Wide(std::string_view utf8);
-std::string Utf8(std::wstring_view wide);
+// UTF-8 and the system's UTF-16.
+using rtl::Utf8;
+using rtl::Wide;
 
 // Graphics.cpp: the system colour or plain colour as a COLORREF, and a
 // solid brush of it (kept for the whole run).

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "rtl/win32/Utf16.h"
+
 namespace {
 
 struct Found {
@@ -43,11 +45,7 @@ int wmain(int argc, wchar_t** argv) {
         Sleep(200); // its controls come after the window
         Found found;
         EnumChildWindows(box, Child, reinterpret_cast<LPARAM>(&found));
-        const int n = WideCharToMultiByte(CP_UTF8, 0, found.text.c_str(), static_cast<int>(found.text.size()), nullptr,
-                                          0, nullptr, nullptr);
-        std::string utf8(static_cast<std::size_t>(n), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, found.text.c_str(), static_cast<int>(found.text.size()), utf8.data(), n,
-                            nullptr, nullptr);
+        const std::string utf8 = rtl::Utf8(found.text);
         DWORD written;
         WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
         if (found.button != nullptr)

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "rtl/win32/Utf16.h"
+
 namespace {
 
 std::wstring Quote(const std::wstring& arg) {
@@ -72,10 +74,7 @@ int wmain(int argc, wchar_t** argv) {
             line.pop_back();
         if (y == info.dwCursorPosition.Y && line.empty())
             break;
-        const int n = WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
-        std::string utf8(static_cast<std::size_t>(n), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), utf8.data(), n, nullptr, nullptr);
-        out += utf8 + "\n";
+        out += rtl::Utf8(line) + "\n";
     }
     DWORD written;
     WriteFile(pipe, out.data(), static_cast<DWORD>(out.size()), &written, nullptr);

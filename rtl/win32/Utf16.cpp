@@ -1,7 +1,11 @@
-// UTF-8, the component model's text, and UTF-16, the system's.
-#include "vcl/win32/Win32.h"
+#include "rtl/win32/Utf16.h"
 
-namespace vcl::win32 {
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+namespace rtl {
 
 std::wstring Wide(std::string_view utf8) {
     if (utf8.empty())
@@ -22,4 +26,4 @@ std::string Utf8(std::wstring_view wide) {
     return out;
 }
 
-} // namespace vcl::win32
+} // namespace rtl
