@@ -52,7 +52,16 @@ private:
             char* p = out_.Reserve(record.raw.size() + kTaxRoom + record.ending.size());
             p = std::copy(record.raw.begin(), record.raw.end(), p);
             p = Tax(p, row);
-            p = std::copy(record.ending.begin(), record.ending.end(), p);
+            // "\n" or "\r\n": too short to be worth a call to memmove.
+            const std::string_view ending = record.ending;
+            if (ending.size() <= 2) {
+                if (ending.size() == 2)
+                    *p++ = ending[0];
+                if (!ending.empty())
+                    *p++ = ending.back();
+            } else {
+                p = std::copy(ending.begin(), ending.end(), p);
+            }
             out_.Commit(p);
             return;
         }

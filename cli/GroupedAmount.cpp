@@ -110,8 +110,14 @@ bool ParseUsualAmount(std::string_view text, char separator, bool singleByte, ta
     std::ptrdiff_t places = 0;
     if (p != end && *p == separator) {
         const char* const fraction = ++p;
-        while (p != end && IsDigit(*p))
-            number = number * 10 + static_cast<unsigned>(*p++ - '0');
+        // Centimes, the usual fraction, in one step.
+        if (end - p >= 2 && IsDigit(p[0]) && IsDigit(p[1]) && (end - p == 2 || !IsDigit(p[2]))) {
+            number = number * 100 + static_cast<unsigned>(p[0] - '0') * 10 + static_cast<unsigned>(p[1] - '0');
+            p += 2;
+        } else {
+            while (p != end && IsDigit(*p))
+                number = number * 10 + static_cast<unsigned>(*p++ - '0');
+        }
         places = p - fraction;
         if (places > 4)
             return false;
