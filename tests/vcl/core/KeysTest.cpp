@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 
 #include "tests/vcl/core/NullBackend.h"
 #include "vcl/core/Application.h"
@@ -92,6 +93,8 @@ struct TKeyRow {
     const char* clicked;    // "" for none
     bool copied = false;
 };
+// A row is named by what it tests, in ctest's list too (not by its bytes).
+void PrintTo(const TKeyRow& row, std::ostream* out) { *out << row.what; }
 
 const TKeyRow kKeyTable[] = {
     {"Tab goes along the cycle", "Edit1", Key(TKey::Tab), kDone, "Go", ""},
