@@ -55,36 +55,6 @@ bool ResolveColumn(const std::string& wanted, bool header, const std::vector<std
     return true;
 }
 
-namespace {
-
-// The header names of a taxable amount, lower case, without accents.
-bool NamesTaxableAmount(std::string_view utf8) {
-    const std::string name = FoldName(utf8);
-    for (std::string_view known : {"salaire", "montant", "remuneration", "assiette", "brut", "revenu"})
-        if (name == known)
-            return true;
-    return name.find("imposable") != std::string::npos;
-}
-
-} // namespace
-
-bool FindTaxableColumn(const std::vector<std::string>& names, std::string_view display, std::string& found,
-                       std::string& problem) {
-    const std::string file(display);
-    std::vector<std::string> taxable;
-    for (const auto& name : names)
-        if (NamesTaxableAmount(name))
-            taxable.push_back(name);
-    if (taxable.size() == 1) {
-        found = taxable.front();
-        return true;
-    }
-    problem = taxable.empty() ? Format(_("%s: no column of the header line names the taxable amount"), file.c_str())
-                              : Format(_("%s: several columns may hold the taxable amount ('%s', '%s')"),
-                                       file.c_str(), Escaped(taxable[0]).c_str(), Escaped(taxable[1]).c_str());
-    return false;
-}
-
 std::string AddedColumnName(const std::vector<std::string>& names, Encoding encoding) {
     // Beside "IRG retenu", a column named "IRG" would read as a recorded one.
     const bool recorded = std::any_of(names.begin(), names.end(), [](const std::string& x) {

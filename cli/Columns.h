@@ -16,11 +16,6 @@ namespace cli {
 bool ResolveColumn(const std::string& wanted, bool header, const std::vector<std::string>& names,
                    std::string_view display, ColumnChoice& choice, std::string& problem);
 
-// The one header name that names a taxable amount ("Salaire", "Montant
-// imposable"...), for callers that cannot ask.
-bool FindTaxableColumn(const std::vector<std::string>& names, std::string_view display, std::string& found,
-                       std::string& problem);
-
 // The computed column's name, in encoding: never one the header has.
 std::string AddedColumnName(const std::vector<std::string>& names, Encoding encoding);
 

@@ -155,8 +155,6 @@ int CsvRun::Look(CsvInput& in) {
     }
     if (s_.verbose)
         messages_.Note(in.display + ": " + DescribeFormat(decision.format.value()));
-    if (decision.foundColumn)
-        s_.column = *decision.foundColumn;
     in.format = std::move(*decision.format);
     in.reader->SetDelimiter(in.format.delimiter);
     return kAllValid;

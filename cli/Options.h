@@ -41,10 +41,6 @@ struct Options {
     int decimals = -1; // -1: the exact tax, all four decimals
     bool totals = false;
     bool verbose = false; // say how each file is read, and what showed it
-    // With no --column and several fields: take the one column whose header
-    // names a taxable amount ("Salaire", "Montant imposable"...). For callers
-    // that cannot ask (a file dropped on a shortcut), not an option.
-    bool findColumn = false;
     // Amounts (line mode) or files (CSV mode), in order.
     std::vector<std::string_view> operands;
 };

@@ -230,13 +230,6 @@ bool Decider::Columns() {
         names.push_back(std::move(name));
     }
 
-    if (!s_.column && first.filledFields > 1 && s_.findColumn) {
-        std::string found, problem;
-        if (!FindTaxableColumn(names, display_, found, problem))
-            return Stop(std::move(problem));
-        s_.column = found;
-        result_.foundColumn = std::move(found);
-    }
     if (!s_.column && first.filledFields > 1)
         return Stop(Format(_("%s: the rows have several fields: choose the amount with --column"), display_.c_str()));
     for (const auto* wanted : {&s_.column, &s_.check}) {

@@ -59,7 +59,6 @@ struct FormatDecision {
     std::string problem;               // translated, UTF-8
     bool usage = true;                 // the problem is the command line's
     std::vector<std::string> notes;    // said before the rows
-    std::optional<std::string> foundColumn; // the column found by its name (options.findColumn)
     bool needMore = false;             // no complete row yet: give a longer look-ahead
 };
 
