@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "cli/ByteMasks.h"
 #include "cli/Encoding.h"
 #include "cli/GroupedAmount.h"
 
@@ -39,7 +40,13 @@ CsvReader::CsvReader(ByteSource& source, std::function<void(std::string_view)> p
     SetDelimiter(';');
 }
 
-void CsvReader::SetDelimiter(char delimiter) noexcept { delimiter_ = delimiter; }
+void CsvReader::SetDelimiter(char delimiter) noexcept {
+    delimiter_ = delimiter;
+    // The masks take the quote and the line end first; such a delimiter is
+    // read byte by byte.
+    fast_ = delimiter != '"' && delimiter != '\n';
+    Restart();
+}
 
 bool CsvReader::Fill() {
     if (atEnd_ || end_ == capacity_)
@@ -70,6 +77,7 @@ std::string_view CsvReader::Peek(std::size_t bytes) {
             hadBom_ = true;
             begin_ = 3;
         }
+        Restart();
     }
     while (end_ - begin_ < bytes && Fill()) {
     }
@@ -79,12 +87,165 @@ std::string_view CsvReader::Peek(std::size_t bytes) {
 bool CsvReader::Next(CsvRecord& record) {
     if (!started_)
         Peek(0);
+    if (fast_ && NextInBuffer(record))
+        return true;
+    const bool more = NextByBytes(record);
+    Restart();
+    return more;
+}
+
+void CsvReader::Restart() noexcept {
+    chunkBase_ = begin_;
+    chunkLength_ = 0;
+    structural_ = lineEnds_ = odd_ = doubt_ = skip_ = 0;
+    insideCarry_ = closeCarry_ = 0;
+    structuralCarry_ = 1;
+}
+
+// The next 64 bytes classified, from where the last ones ended; false when
+// the buffer holds no more.
+bool CsvReader::NextChunk() noexcept {
+    const std::size_t base = chunkBase_ + chunkLength_;
+    if (base >= end_)
+        return false;
+    const std::size_t n = std::min<std::size_t>(64, end_ - base);
+    const auto* p = reinterpret_cast<const unsigned char*>(buffer_.get()) + base;
+    alignas(16) unsigned char last[64];
+    if (n < 64) {
+        std::memset(last, 0, sizeof last);
+        std::memcpy(last, p, n);
+        p = last;
+    }
+    const std::uint64_t valid = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+    const ByteMasks m = checkUtf8_ ? Classify<true>(p, static_cast<unsigned char>(delimiter_))
+                                   : Classify<false>(p, static_cast<unsigned char>(delimiter_));
+    const std::uint64_t quotes = m.quotes & valid;
+    const std::uint64_t inside = PrefixXor(quotes) ^ insideCarry_;
+    const std::uint64_t opening = quotes & inside, closing = quotes & ~inside;
+    structural_ = (m.delimiters | m.lineEnds) & valid & ~inside;
+    lineEnds_ = m.lineEnds & structural_;
+    // A quote opens a field, or doubles the quote before it; any other quote
+    // is an ordinary byte, which the byte-by-byte reading takes care of.
+    odd_ = opening & ~((structural_ << 1) | structuralCarry_ | (closing << 1) | closeCarry_);
+    const unsigned top = static_cast<unsigned>(n - 1);
+    insideCarry_ = std::uint64_t{0} - ((inside >> top) & 1);
+    structuralCarry_ = (structural_ >> top) & 1;
+    closeCarry_ = (closing >> top) & 1;
+    chunkBase_ = base;
+    chunkLength_ = n;
+    if ((m.high & valid) != 0)
+        CheckUtf8(m, valid);
+    else
+        doubt_ = skip_ = 0;
+    return true;
+}
+
+// Each character of the chunk that is not ASCII, checked in place; a doubt
+// leaves its record to be checked on its own.
+void CsvReader::CheckUtf8(const ByteMasks& m, std::uint64_t valid) noexcept {
+    const auto* const ub = reinterpret_cast<const unsigned char*>(buffer_.get());
+    std::uint64_t high = m.high & valid & ~skip_;
+    // The usual chunk: accented letters and no-break spaces, two bytes each,
+    // the last one's second byte maybe in the next chunk.
+    const std::uint64_t leads = m.leads & valid, seconds = m.seconds & valid & ~skip_;
+    const std::uint64_t top = std::uint64_t{1} << (chunkLength_ - 1);
+    if (high == (leads | seconds) && seconds == ((leads << 1) & valid) &&
+        ((leads & top) == 0 || (chunkBase_ + chunkLength_ < end_ && (ub[chunkBase_ + chunkLength_] & 0xC0) == 0x80))) {
+        doubt_ = 0;
+        skip_ = (leads & top) != 0 && chunkLength_ == 64 ? 1 : 0;
+        return;
+    }
+    skip_ = 0;
+    doubt_ = 0;
+    while (high != 0) {
+        const auto i = static_cast<unsigned>(std::countr_zero(high));
+        const std::size_t at = chunkBase_ + i;
+        const unsigned length = Utf8Length(ub + at, end_ - at);
+        if (length == 0 || length == kUtf8Cut) {
+            doubt_ |= std::uint64_t{1} << i;
+            high &= high - 1;
+        } else if (i + length > 64) {
+            skip_ = (std::uint64_t{1} << (i + length - 64)) - 1;
+            high = 0;
+        } else {
+            high &= ~(((std::uint64_t{1} << length) - 1) << i);
+        }
+    }
+}
+
+// The next record when all of it is in the buffer and its quotes are all
+// plain ones: from the masks, a step per field. False leaves the record to
+// the byte-by-byte reading.
+bool CsvReader::NextInBuffer(CsvRecord& record) {
+    const char* const b = buffer_.get();
+    const std::size_t start = begin_;
+    std::size_t fieldStart = start, seen = 0, filled = 0;
+    const std::size_t kept = fieldLimit_;
+    std::uint64_t doubt = 0;
+    // Room for a chunk's fields at a time, so that each field is stored
+    // without a test; the fields past the limit are dropped at the end.
+    CsvField* out = record.fields.Room(64);
+    std::size_t room = record.fields.capacity();
+    auto pushField = [&](std::size_t fieldEnd) __attribute__((always_inline)) {
+        // An empty field's first byte is its delimiter or line end, never a quote.
+        out[seen] = {fieldStart - start, fieldEnd - start, b[fieldStart] == '"'};
+        ++seen;
+        filled = fieldEnd != fieldStart ? seen : filled;
+    };
+    // The masks in locals: the stores of the fields could otherwise be the
+    // members' for the compiler, which would read them again after each one.
+    std::size_t base = chunkBase_;
+    std::uint64_t structural = structural_, lineEnds = lineEnds_;
+    for (;;) {
+        const std::uint64_t end = lineEnds & (std::uint64_t{0} - lineEnds); // the first line end
+        const std::uint64_t before = end - 1;                               // all when there is none
+        if ((odd_ & (before | end)) != 0)
+            return false;
+        doubt |= doubt_ & (before | end);
+        if (room - seen < 64) [[unlikely]] {
+            out = record.fields.Room(2 * room);
+            room = record.fields.capacity();
+        }
+        for (std::uint64_t marks = structural & before; marks != 0; marks &= marks - 1) {
+            const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(marks));
+            pushField(at);
+            fieldStart = at + 1;
+        }
+        if (end != 0)
+            break;
+        if (!NextChunk())
+            return false;
+        base = chunkBase_;
+        structural = structural_;
+        lineEnds = lineEnds_;
+    }
+    const std::uint64_t upTo = lineEnds ^ (lineEnds - 1);
+    const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(lineEnds));
+    const std::size_t contentEnd = at - (at > start && b[at - 1] == '\r' ? 1 : 0);
+    pushField(contentEnd);
+    record.fields.Resize(std::min(seen, kept));
+    structural_ = structural & ~upTo;
+    lineEnds_ = lineEnds & ~upTo;
+    odd_ &= ~upTo;
+    doubt_ &= ~upTo;
+    record.row = ++row_;
+    record.tooLong = false;
+    record.unterminated = false;
+    record.filledFields = filled;
+    record.allFields = seen;
+    record.raw = {b + start, contentEnd - start};
+    record.ending = {b + contentEnd, at + 1 - contentEnd};
+    record.knownUtf8 = checkUtf8_ && doubt == 0;
+    begin_ = at + 1;
+    return true;
+}
+
+bool CsvReader::NextByBytes(CsvRecord& record) {
     record.fields.clear();
     record.filledFields = 0;
     record.allFields = 0;
     record.tooLong = false;
     record.unterminated = false;
-    record.line = line_;
     record.row = ++row_;
 
     std::size_t scan = begin_;
@@ -93,7 +254,6 @@ bool CsvReader::Next(CsvRecord& record) {
     std::ptrdiff_t fieldStart = static_cast<std::ptrdiff_t>(begin_);
     bool fieldQuoted = false;
     bool inQuotes = false;
-    std::uint64_t breaks = 0;
 
     std::size_t seen = 0, filled = 0; // fields ended so far, up to the last one not empty
     std::size_t kept = fieldLimit_;   // none once the record is too long
@@ -150,9 +310,7 @@ bool CsvReader::Next(CsvRecord& record) {
             const char c = b[at];
             if (inQuotes) {
                 scan = at + 1;
-                if (c == '\n') {
-                    ++breaks;
-                } else if (c == '"') {
+                if (c == '"') {
                     if (at + 1 == end_ && !atEnd_) {
                         scan = at; // is it doubled? the next byte decides
                         break;
@@ -174,9 +332,8 @@ bool CsvReader::Next(CsvRecord& record) {
                 record.allFields = seen;
                 record.raw = {b + begin_, contentEnd - begin_};
                 record.ending = {b + contentEnd, scan + 1 - contentEnd};
-                record.knownUtf8 = checkUtf8_ && !record.tooLong && KnownUtf8(contentEnd, scan + 1);
+                record.knownUtf8 = checkUtf8_ && !record.tooLong && IsValidUtf8(record.raw);
                 begin_ = scan + 1;
-                line_ += breaks + 1;
                 return true;
             }
             scan = at + 1;
@@ -200,9 +357,8 @@ bool CsvReader::Next(CsvRecord& record) {
             record.raw = {b + begin_, end_ - begin_};
             record.ending = {};
             record.unterminated = inQuotes;
-            record.knownUtf8 = checkUtf8_ && !record.tooLong && KnownUtf8(end_, end_);
+            record.knownUtf8 = checkUtf8_ && !record.tooLong && IsValidUtf8(record.raw);
             begin_ = end_;
-            line_ += breaks;
             return true;
         }
 
@@ -228,8 +384,6 @@ bool CsvReader::Next(CsvRecord& record) {
             scan -= shift;
             fieldStart -= static_cast<std::ptrdiff_t>(shift);
             begin_ = 0;
-            validBegin_ = validBegin_ > shift ? validBegin_ - shift : 0;
-            validEnd_ = validEnd_ > shift ? validEnd_ - shift : 0;
         }
         if (end_ == capacity_) {
             const std::size_t larger = std::min(2 * capacity_, limits_.maxRecord + limits_.block);
@@ -240,22 +394,6 @@ bool CsvReader::Next(CsvRecord& record) {
         }
         Fill();
     }
-}
-
-// Is the record [begin_, contentEnd) in the valid stretch? When it is not,
-// the buffered lines from the record on are validated in one go (up to the
-// last line end, so that no character is cut), once for the many records
-// that follow.
-bool CsvReader::KnownUtf8(std::size_t contentEnd, std::size_t dataEnd) {
-    if (begin_ >= validBegin_ && contentEnd <= validEnd_)
-        return true;
-    const char* const b = buffer_.get();
-    std::size_t stop = end_;
-    while (stop > dataEnd && b[stop - 1] != '\n')
-        --stop;
-    validBegin_ = begin_;
-    validEnd_ = begin_ + ValidUtf8Prefix(std::string_view(b + begin_, stop - begin_));
-    return contentEnd <= validEnd_;
 }
 
 std::string_view CsvReader::QuotedText(std::string_view span, std::string& scratch) {

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/ByteMasks.h"
+
 namespace cli {
 
 class ByteSource {
@@ -50,17 +52,63 @@ struct CsvField {
     bool quoted = false;
 };
 
+// The places of a record's fields: a list that keeps its room from record
+// to record, so that adding a field is a store and a count.
+class CsvFields {
+public:
+    CsvFields() = default;
+    CsvFields(const CsvFields& other) : room_(other.room_), size_(other.size_) { Point(); }
+    CsvFields& operator=(const CsvFields& other) {
+        room_ = other.room_;
+        size_ = other.size_;
+        Point();
+        return *this;
+    }
+    std::size_t size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+    const CsvField& operator[](std::size_t i) const noexcept { return data_[i]; }
+    const CsvField* begin() const noexcept { return data_; }
+    const CsvField* end() const noexcept { return data_ + size_; }
+    void clear() noexcept { size_ = 0; }
+    std::size_t capacity() const noexcept { return capacity_; }
+    // Room for n fields at least, the fields so far kept; then Resize(n) for
+    // the n written there.
+    CsvField* Room(std::size_t n) {
+        if (n > capacity_) {
+            room_.resize(n);
+            Point();
+        }
+        return data_;
+    }
+    void Resize(std::size_t n) noexcept { size_ = n; }
+    void push_back(const CsvField& field) {
+        if (size_ == capacity_) [[unlikely]] {
+            room_.resize(2 * size_ + 8);
+            Point();
+        }
+        data_[size_++] = field;
+    }
+
+private:
+    void Point() noexcept {
+        data_ = room_.data();
+        capacity_ = room_.size();
+    }
+    std::vector<CsvField> room_;
+    CsvField* data_ = nullptr;
+    std::size_t size_ = 0, capacity_ = 0;
+};
+
 struct CsvRecord {
     std::string_view raw;    // the record without its line ending (for a long record, its last bytes)
     std::string_view ending; // "\n", "\r\n", or empty at the end of the input
-    std::uint64_t line = 0;  // line of the input where the record starts, from 1
     std::uint64_t row = 0;   // the record's number from 1, blank ones included: a spreadsheet's row
     bool tooLong = false;    // over the limit: earlier bytes went to the pass-through, no fields kept
     bool unterminated = false; // the input ended inside quotes
-    bool knownUtf8 = false;    // raw was found valid UTF-8 with the block it came in (only when asked for)
+    bool knownUtf8 = false;    // raw was found valid UTF-8 as it was read (only when asked for)
     std::size_t filledFields = 0; // fields up to the last one that is not empty (all fields, past any limit)
     std::size_t allFields = 0;    // every field, empty ones included, past any limit
-    std::vector<CsvField> fields;
+    CsvFields fields;
 };
 
 // A field without the spaces around it.
@@ -97,9 +145,12 @@ public:
     // Keep the places of the first n fields of each record only (the rest are
     // still read); fields.size() is then at most n.
     void SetFieldLimit(std::size_t n) noexcept { fieldLimit_ = n; }
-    // Validate UTF-8 a block at a time and tell each record that lies in a
-    // valid stretch (CsvRecord::knownUtf8); the others are for the caller.
-    void SetCheckUtf8(bool check) noexcept { checkUtf8_ = check; }
+    // Validate UTF-8 as the bytes are read and tell each record found valid
+    // (CsvRecord::knownUtf8); the others are for the caller.
+    void SetCheckUtf8(bool check) noexcept {
+        checkUtf8_ = check;
+        Restart();
+    }
 
     // The next record; false at the end of the input or after a read error.
     bool Next(CsvRecord& record);
@@ -115,7 +166,11 @@ public:
 private:
     static std::string_view QuotedText(std::string_view span, std::string& scratch);
     bool Fill(); // reads once more; false at end or error
-    bool KnownUtf8(std::size_t contentEnd, std::size_t dataEnd);
+    bool NextInBuffer(CsvRecord& record);
+    bool NextByBytes(CsvRecord& record);
+    bool NextChunk() noexcept;
+    void Restart() noexcept; // the masks start again at the record's start
+    void CheckUtf8(const ByteMasks& masks, std::uint64_t valid) noexcept;
 
     ByteSource& source_;
     std::function<void(std::string_view)> passThrough_;
@@ -131,9 +186,18 @@ private:
     char delimiter_ = ';';
     std::size_t fieldLimit_ = static_cast<std::size_t>(-1);
     bool checkUtf8_ = false;
-    std::size_t validBegin_ = 0, validEnd_ = 0; // a stretch of the buffer that is valid UTF-8
-    std::uint64_t line_ = 1;
     std::uint64_t row_ = 0;
+    // The 64 bytes from chunkBase_ as masks (bit i: byte chunkBase_ + i), the
+    // bits before the reading position cleared: the delimiters and line ends
+    // outside quotes, the line ends alone, the quotes that are not plain.
+    bool fast_ = true;
+    std::size_t chunkBase_ = 0, chunkLength_ = 0;
+    std::uint64_t structural_ = 0, lineEnds_ = 0, odd_ = 0;
+    // Checking UTF-8: the starts of characters not valid or not whole in the
+    // buffer, and the bytes of the next chunk that end a character of this one.
+    std::uint64_t doubt_ = 0, skip_ = 0;
+    // What the next chunk takes from the last byte of this one.
+    std::uint64_t insideCarry_ = 0, closeCarry_ = 0, structuralCarry_ = 1;
 };
 
 // The delimiter of a file from its first line that is not blank, counting

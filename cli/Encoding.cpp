@@ -116,42 +116,11 @@ std::size_t ValidUtf8Prefix(std::string_view text, bool truncatedEnd) noexcept {
         }
         if (i == n)
             break;
-        const unsigned char c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        // The accented letters and the no-break space: two bytes.
-        if (c >= 0xC2 && c <= 0xDF && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
-            i += 2;
-            continue;
-        }
-        std::size_t length;
-        unsigned char low = 0x80, high = 0xBF; // the second byte's range
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0)
-                low = 0xA0; // no overlong form
-            else if (c == 0xED)
-                high = 0x9F; // no surrogate
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0)
-                low = 0x90;
-            else if (c == 0xF4)
-                high = 0x8F; // nothing past U+10FFFF
-        } else {
+        const unsigned length = Utf8Length(s + i, n - i);
+        if (length == kUtf8Cut)
+            return truncatedEnd ? n : i;
+        if (length == 0)
             return i;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            if (i + k == n)
-                return truncatedEnd ? n : i;
-            const unsigned char next = s[i + k];
-            if (k == 1 ? (next < low || next > high) : (next & 0xC0) != 0x80)
-                return i;
-        }
         i += length;
     }
     return n;

@@ -26,6 +26,46 @@ inline bool IsSingleByte(Encoding encoding) noexcept { return encoding != Encodi
 // (the rest of it is still to be read).
 std::size_t ValidUtf8Prefix(std::string_view text, bool truncatedEnd = false) noexcept;
 
+inline constexpr unsigned kUtf8Cut = 5;
+// The bytes of the UTF-8 character that starts at s, with n bytes there (n >
+// 0): 1 to 4 when it is valid, 0 when it is not, kUtf8Cut when the n bytes end
+// inside a character that may still be valid.
+inline unsigned Utf8Length(const unsigned char* s, std::size_t n) noexcept {
+    const unsigned char c = s[0];
+    if (c < 0x80)
+        return 1;
+    // The accented letters and the no-break space: two bytes.
+    if (c >= 0xC2 && c <= 0xDF && n >= 2 && (s[1] & 0xC0) == 0x80)
+        return 2;
+    unsigned length;
+    unsigned char low = 0x80, high = 0xBF; // the second byte's range
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        if (c == 0xE0)
+            low = 0xA0; // no overlong form
+        else if (c == 0xED)
+            high = 0x9F; // no surrogate
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        if (c == 0xF0)
+            low = 0x90;
+        else if (c == 0xF4)
+            high = 0x8F; // nothing past U+10FFFF
+    } else {
+        return 0;
+    }
+    for (unsigned k = 1; k < length; ++k) {
+        if (k == n)
+            return kUtf8Cut;
+        const unsigned char next = s[k];
+        if (k == 1 ? (next < low || next > high) : (next & 0xC0) != 0x80)
+            return 0;
+    }
+    return length;
+}
+
 inline bool IsValidUtf8(std::string_view text) noexcept { return ValidUtf8Prefix(text) == text.size(); }
 
 // The encoding that the start of a file tells, or nothing while it is all

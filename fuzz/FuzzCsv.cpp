@@ -1,4 +1,4 @@
-// libFuzzer target for the payroll-file reader: records, fields and line
+// libFuzzer target for the payroll-file reader: records, fields and row
 // numbers against a plain whole-input parser, every byte accounted for, the
 // UTF-8 verdict of each record by block against its own, the grouped amount
 // grammar against the window's, and its one-pass reading against the long way.
@@ -46,7 +46,6 @@ private:
 
 struct RefRecord {
     std::vector<std::string> fields;
-    std::uint64_t line = 0;
     std::size_t bytes = 0; // with its line ending
     bool unterminated = false;
 };
@@ -55,10 +54,8 @@ struct RefRecord {
 std::vector<RefRecord> ReferenceParse(std::string_view in, char delimiter) {
     std::vector<RefRecord> records;
     std::size_t i = 0;
-    std::uint64_t line = 1;
     while (i < in.size()) {
         RefRecord r;
-        r.line = line;
         const std::size_t start = i;
         std::string field;
         bool atStart = true, inQuotes = false;
@@ -73,7 +70,6 @@ std::vector<RefRecord> ReferenceParse(std::string_view in, char delimiter) {
                     }
                     inQuotes = false;
                 } else {
-                    line += c == '\n';
                     field += c;
                 }
                 ++i;
@@ -82,7 +78,6 @@ std::vector<RefRecord> ReferenceParse(std::string_view in, char delimiter) {
             if (c == '\n') {
                 if (i > start && in[i - 1] == '\r')
                     field.pop_back();
-                ++line;
                 ++i;
                 break;
             }
@@ -199,7 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (reader.Next(record)) {
         Check(n < expected.size());
         const RefRecord& ref = expected[n++];
-        Check(record.line == ref.line);
+        Check(record.row == n);
         copy.append(record.raw);
         copy.append(record.ending);
         Check(record.ending.empty() || record.ending == "\n" || record.ending == "\r\n");

@@ -1,0 +1,91 @@
+#pragma once
+// Where the quotes, the delimiters and the line feeds are in 64 bytes, a bit
+// for each byte (bit i: byte i). The SSE2 form (every x86-64 processor has
+// it) and the portable one give the same masks; a test holds them equal.
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace cli {
+
+struct ByteMasks {
+    std::uint64_t quotes = 0, delimiters = 0, lineEnds = 0;
+    // For UTF-8: the bytes from 0x80, the second bytes (0x80 to 0xBF) and the
+    // first bytes of two-byte characters (0xC2 to 0xDF).
+    std::uint64_t high = 0, seconds = 0, leads = 0;
+};
+
+// Eight bytes at a time in plain integers: the top bit of each byte that
+// equals the pattern's, gathered into eight bits.
+template <bool utf8>
+inline ByteMasks ClassifyPortable(const unsigned char* p, unsigned char delimiter) noexcept {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+    // Exact, no borrow between bytes: 0x80 where the byte of x is zero.
+    auto zeros = [](std::uint64_t x) { return ~(((x & kLow7) + kLow7) | x | kLow7); };
+    // The top bits of the eight bytes into the eight low bits, in byte order.
+    auto gather = [](std::uint64_t high) { return ((high >> 7) * 0x0102040810204080u) >> 56; };
+    ByteMasks m;
+    for (unsigned k = 0; k < 8; ++k) {
+        std::uint64_t w;
+        std::memcpy(&w, p + 8 * k, 8);
+        if constexpr (std::endian::native != std::endian::little)
+            w = __builtin_bswap64(w);
+        m.quotes |= gather(zeros(w ^ (kOnes * '"'))) << (8 * k);
+        m.delimiters |= gather(zeros(w ^ (kOnes * delimiter))) << (8 * k);
+        m.lineEnds |= gather(zeros(w ^ (kOnes * '\n'))) << (8 * k);
+        if constexpr (!utf8)
+            continue;
+        m.high |= gather(w & ~kLow7) << (8 * k);
+        m.seconds |= gather(zeros((w & (kOnes * 0xC0)) ^ (kOnes * 0x80))) << (8 * k);
+        m.leads |= gather(zeros((w & (kOnes * 0xE0)) ^ (kOnes * 0xC0)) & ~zeros((w & (kOnes * 0xFE)) ^ (kOnes * 0xC0)))
+                   << (8 * k);
+    }
+    return m;
+}
+
+// utf8: the masks for UTF-8 as well.
+template <bool utf8>
+inline ByteMasks Classify(const unsigned char* p, unsigned char delimiter) noexcept {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"'), delim = _mm_set1_epi8(static_cast<char>(delimiter)),
+                  lineEnd = _mm_set1_epi8('\n');
+    // As signed bytes, 0x80..0xBF are -128..-65 and 0xC2..0xDF are -62..-33.
+    const __m128i belowC0 = _mm_set1_epi8(-64), aboveC1 = _mm_set1_epi8(-63), belowE0 = _mm_set1_epi8(-32);
+    ByteMasks m;
+    for (unsigned k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        auto bits = [&](__m128i byteMask) {
+            return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(byteMask))) << (16 * k);
+        };
+        m.quotes |= bits(_mm_cmpeq_epi8(v, quote));
+        m.delimiters |= bits(_mm_cmpeq_epi8(v, delim));
+        m.lineEnds |= bits(_mm_cmpeq_epi8(v, lineEnd));
+        if constexpr (!utf8)
+            continue;
+        m.high |= bits(v);
+        m.seconds |= bits(_mm_cmplt_epi8(v, belowC0));
+        m.leads |= bits(_mm_and_si128(_mm_cmpgt_epi8(v, aboveC1), _mm_cmplt_epi8(v, belowE0)));
+    }
+    return m;
+#else
+    return ClassifyPortable<utf8>(p, delimiter);
+#endif
+}
+
+// Bit i: the parity of the set bits 0..i (inside quotes after byte i, for
+// the quotes' mask).
+inline std::uint64_t PrefixXor(std::uint64_t x) noexcept {
+    x ^= x << 1;
+    x ^= x << 2;
+    x ^= x << 4;
+    x ^= x << 8;
+    x ^= x << 16;
+    x ^= x << 32;
+    return x;
+}
+
+} // namespace cli
