@@ -84,11 +84,12 @@ std::string_view CsvReader::Peek(std::size_t bytes) {
     return {buffer_.get() + begin_, end_ - begin_};
 }
 
-bool CsvReader::Next(CsvRecord& record) {
-    if (!started_)
+bool CsvReader::NextCarefully(CsvRecord& record) {
+    if (!started_) {
         Peek(0);
-    if (fast_ && NextInBuffer(record))
-        return true;
+        if (fast_ && NextInBuffer(record))
+            return true;
+    }
     const bool more = NextByBytes(record);
     Restart();
     return more;

@@ -57,11 +57,27 @@ struct CsvField {
 class CsvFields {
 public:
     CsvFields() = default;
-    CsvFields(const CsvFields& other) : room_(other.room_), size_(other.size_) { Point(); }
+    // A copy holds the fields alone, not the room.
+    CsvFields(const CsvFields& other) : room_(other.begin(), other.end()), size_(other.size_) { Point(); }
     CsvFields& operator=(const CsvFields& other) {
-        room_ = other.room_;
-        size_ = other.size_;
+        if (this != &other) {
+            room_.assign(other.begin(), other.end());
+            size_ = other.size_;
+            Point();
+        }
+        return *this;
+    }
+    CsvFields(CsvFields&& other) noexcept : room_(std::move(other.room_)), size_(other.size_) {
         Point();
+        other.Forget();
+    }
+    CsvFields& operator=(CsvFields&& other) noexcept {
+        if (this != &other) {
+            room_ = std::move(other.room_);
+            size_ = other.size_;
+            Point();
+            other.Forget();
+        }
         return *this;
     }
     std::size_t size() const noexcept { return size_; }
@@ -93,6 +109,11 @@ private:
     void Point() noexcept {
         data_ = room_.data();
         capacity_ = room_.size();
+    }
+    void Forget() noexcept {
+        room_.clear();
+        size_ = 0;
+        Point();
     }
     std::vector<CsvField> room_;
     CsvField* data_ = nullptr;
@@ -153,13 +174,17 @@ public:
     }
 
     // The next record; false at the end of the input or after a read error.
-    bool Next(CsvRecord& record);
+    bool Next(CsvRecord& record) {
+        if (fast_ && started_ && NextInBuffer(record))
+            return true;
+        return NextCarefully(record);
+    }
     int ReadError() const noexcept { return readError_; }
 
     // A field's content: quotes removed, doubled quotes made single. Uses
     // scratch only when the content is not a plain slice of the record.
     static std::string_view FieldText(std::string_view raw, const CsvField& field, std::string& scratch) {
-        const std::string_view span = raw.substr(field.begin, field.end - field.begin);
+        const std::string_view span(raw.data() + field.begin, field.end - field.begin);
         return field.quoted ? QuotedText(span, scratch) : span;
     }
 
@@ -167,6 +192,7 @@ private:
     static std::string_view QuotedText(std::string_view span, std::string& scratch);
     bool Fill(); // reads once more; false at end or error
     bool NextInBuffer(CsvRecord& record);
+    bool NextCarefully(CsvRecord& record);
     bool NextByBytes(CsvRecord& record);
     bool NextChunk() noexcept;
     void Restart() noexcept; // the masks start again at the record's start
