@@ -96,74 +96,97 @@ bool CsvReader::NextCarefully(CsvRecord& record) {
 }
 
 void CsvReader::Restart() noexcept {
-    chunkBase_ = begin_;
-    chunkLength_ = 0;
-    structural_ = lineEnds_ = odd_ = doubt_ = skip_ = 0;
-    insideCarry_ = closeCarry_ = 0;
+    classified_ = begin_;
+    markAt_ = markEnd_ = 0;
+    oddAt_ = kNowhere;
+    doubts_.clear();
+    doubtAt_ = 0;
+    insideCarry_ = closeCarry_ = skip_ = 0;
     structuralCarry_ = 1;
 }
 
-// The next 64 bytes classified, from where the last ones ended; false when
-// the buffer holds no more.
-bool CsvReader::NextChunk() noexcept {
-    const std::size_t base = chunkBase_ + chunkLength_;
-    if (base >= end_)
+// The places of the delimiters and line ends outside quotes in the next
+// stretch of the buffer, 64 bytes at a time; false when there is none. The
+// stretch ends before a quote that is not plain: its record is read byte by
+// byte.
+bool CsvReader::ClassifyMore() {
+    if (oddAt_ != kNowhere || classified_ >= end_)
         return false;
-    const std::size_t n = std::min<std::size_t>(64, end_ - base);
-    const auto* p = reinterpret_cast<const unsigned char*>(buffer_.get()) + base;
-    alignas(16) unsigned char last[64];
-    if (n < 64) {
-        std::memset(last, 0, sizeof last);
-        std::memcpy(last, p, n);
-        p = last;
+    if (doubtAt_ == doubts_.size()) {
+        doubts_.clear();
+        doubtAt_ = 0;
     }
-    const std::uint64_t valid = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
-    const ByteMasks m = checkUtf8_ ? Classify<true>(p, static_cast<unsigned char>(delimiter_))
-                                   : Classify<false>(p, static_cast<unsigned char>(delimiter_));
-    const std::uint64_t quotes = m.quotes & valid;
-    const std::uint64_t inside = PrefixXor(quotes) ^ insideCarry_;
-    const std::uint64_t opening = quotes & inside, closing = quotes & ~inside;
-    structural_ = (m.delimiters | m.lineEnds) & valid & ~inside;
-    lineEnds_ = m.lineEnds & structural_;
-    // A quote opens a field, or doubles the quote before it; any other quote
-    // is an ordinary byte, which the byte-by-byte reading takes care of.
-    odd_ = opening & ~((structural_ << 1) | structuralCarry_ | (closing << 1) | closeCarry_);
-    const unsigned top = static_cast<unsigned>(n - 1);
-    insideCarry_ = std::uint64_t{0} - ((inside >> top) & 1);
-    structuralCarry_ = (structural_ >> top) & 1;
-    closeCarry_ = (closing >> top) & 1;
-    chunkBase_ = base;
-    chunkLength_ = n;
-    if ((m.high & valid) != 0)
-        CheckUtf8(m, valid);
-    else
-        doubt_ = skip_ = 0;
-    return true;
+    const std::size_t stop = std::min(end_, classified_ + kStretch);
+    if (marks_.size() < kStretch + 64)
+        marks_.resize(kStretch + 64);
+    std::uint32_t* const out = marks_.data();
+    std::size_t count = 0;
+    const auto* const ub = reinterpret_cast<const unsigned char*>(buffer_.get());
+    const auto delimiter = static_cast<unsigned char>(delimiter_);
+    std::size_t base = classified_;
+    for (; base < stop; base += 64) {
+        const std::size_t n = std::min<std::size_t>(64, end_ - base);
+        const unsigned char* p = ub + base;
+        alignas(16) unsigned char last[64];
+        if (n < 64) {
+            std::memset(last, 0, sizeof last);
+            std::memcpy(last, p, n);
+            p = last;
+        }
+        const std::uint64_t valid = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+        const ByteMasks m = checkUtf8_ ? Classify<true>(p, delimiter) : Classify<false>(p, delimiter);
+        const std::uint64_t quotes = m.quotes & valid;
+        const std::uint64_t inside = PrefixXor(quotes) ^ insideCarry_;
+        const std::uint64_t opening = quotes & inside, closing = quotes & ~inside;
+        std::uint64_t structural = (m.delimiters | m.lineEnds) & valid & ~inside;
+        // A quote opens a field, or doubles the quote before it; any other
+        // quote is an ordinary byte, which the byte-by-byte reading knows.
+        const std::uint64_t odd = opening & ~((structural << 1) | structuralCarry_ | (closing << 1) | closeCarry_);
+        if (odd != 0) [[unlikely]] {
+            oddAt_ = base + static_cast<std::size_t>(std::countr_zero(odd));
+            structural &= (odd & (std::uint64_t{0} - odd)) - 1;
+        }
+        for (std::uint64_t bits = structural; bits != 0; bits &= bits - 1)
+            out[count++] = static_cast<std::uint32_t>(base + static_cast<std::size_t>(std::countr_zero(bits)));
+        if (oddAt_ != kNowhere)
+            break;
+        if ((m.high & valid) != 0)
+            CheckUtf8(m, valid, base, n);
+        else
+            skip_ = 0;
+        const unsigned top = static_cast<unsigned>(n - 1);
+        insideCarry_ = std::uint64_t{0} - ((inside >> top) & 1);
+        structuralCarry_ = (structural >> top) & 1;
+        closeCarry_ = (closing >> top) & 1;
+    }
+    classified_ = oddAt_ != kNowhere ? end_ : std::min(base, end_);
+    markAt_ = 0;
+    markEnd_ = count;
+    return count != 0;
 }
 
-// Each character of the chunk that is not ASCII, checked in place; a doubt
-// leaves its record to be checked on its own.
-void CsvReader::CheckUtf8(const ByteMasks& m, std::uint64_t valid) noexcept {
+// Each character of 64 bytes (n of them in the buffer) that is not ASCII,
+// checked in place; the start of each one not valid is kept, to leave its
+// record to be checked on its own.
+void CsvReader::CheckUtf8(const ByteMasks& m, std::uint64_t valid, std::size_t base, std::size_t n) {
     const auto* const ub = reinterpret_cast<const unsigned char*>(buffer_.get());
     std::uint64_t high = m.high & valid & ~skip_;
     // The usual chunk: accented letters and no-break spaces, two bytes each,
     // the last one's second byte maybe in the next chunk.
     const std::uint64_t leads = m.leads & valid, seconds = m.seconds & valid & ~skip_;
-    const std::uint64_t top = std::uint64_t{1} << (chunkLength_ - 1);
+    const std::uint64_t top = std::uint64_t{1} << (n - 1);
     if (high == (leads | seconds) && seconds == ((leads << 1) & valid) &&
-        ((leads & top) == 0 || (chunkBase_ + chunkLength_ < end_ && (ub[chunkBase_ + chunkLength_] & 0xC0) == 0x80))) {
-        doubt_ = 0;
-        skip_ = (leads & top) != 0 && chunkLength_ == 64 ? 1 : 0;
+        ((leads & top) == 0 || (base + n < end_ && (ub[base + n] & 0xC0) == 0x80))) {
+        skip_ = (leads & top) != 0 && n == 64 ? 1 : 0;
         return;
     }
     skip_ = 0;
-    doubt_ = 0;
     while (high != 0) {
         const auto i = static_cast<unsigned>(std::countr_zero(high));
-        const std::size_t at = chunkBase_ + i;
+        const std::size_t at = base + i;
         const unsigned length = Utf8Length(ub + at, end_ - at);
         if (length == 0 || length == kUtf8Cut) {
-            doubt_ |= std::uint64_t{1} << i;
+            doubts_.push_back(at);
             high &= high - 1;
         } else if (i + length > 64) {
             skip_ = (std::uint64_t{1} << (i + length - 64)) - 1;
@@ -175,60 +198,53 @@ void CsvReader::CheckUtf8(const ByteMasks& m, std::uint64_t valid) noexcept {
 }
 
 // The next record when all of it is in the buffer and its quotes are all
-// plain ones: from the masks, a step per field. False leaves the record to
-// the byte-by-byte reading.
+// plain ones: from the places of its delimiters, a step per field. False
+// leaves the record to the byte-by-byte reading.
 bool CsvReader::NextInBuffer(CsvRecord& record) {
     const char* const b = buffer_.get();
     const std::size_t start = begin_;
     std::size_t fieldStart = start, seen = 0, filled = 0;
-    const std::size_t kept = fieldLimit_;
-    std::uint64_t doubt = 0;
-    // Room for a chunk's fields at a time, so that each field is stored
-    // without a test; the fields past the limit are dropped at the end.
-    CsvField* out = record.fields.Room(64);
+    CsvField* out = record.fields.Room(8);
     std::size_t room = record.fields.capacity();
-    auto pushField = [&](std::size_t fieldEnd) __attribute__((always_inline)) {
-        // An empty field's first byte is its delimiter or line end, never a quote.
-        out[seen] = {fieldStart - start, fieldEnd - start, b[fieldStart] == '"'};
-        ++seen;
-        filled = fieldEnd != fieldStart ? seen : filled;
-    };
-    // The masks in locals: the stores of the fields could otherwise be the
-    // members' for the compiler, which would read them again after each one.
-    std::size_t base = chunkBase_;
-    std::uint64_t structural = structural_, lineEnds = lineEnds_;
+    std::size_t at = 0;
     for (;;) {
-        const std::uint64_t end = lineEnds & (std::uint64_t{0} - lineEnds); // the first line end
-        const std::uint64_t before = end - 1;                               // all when there is none
-        if ((odd_ & (before | end)) != 0)
+        if (markAt_ == markEnd_ && !ClassifyMore())
             return false;
-        doubt |= doubt_ & (before | end);
-        if (room - seen < 64) [[unlikely]] {
-            out = record.fields.Room(2 * room);
-            room = record.fields.capacity();
-        }
-        for (std::uint64_t marks = structural & before; marks != 0; marks &= marks - 1) {
-            const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(marks));
-            pushField(at);
+        const std::uint32_t* const marks = marks_.data();
+        std::size_t i = markAt_;
+        const std::size_t n = markEnd_;
+        for (; i < n; ++i) {
+            at = marks[i];
+            if (b[at] == '\n')
+                break;
+            if (seen == room) [[unlikely]] {
+                out = record.fields.Room(2 * room);
+                room = record.fields.capacity();
+            }
+            // An empty field's first byte is its delimiter, never a quote.
+            out[seen] = {fieldStart - start, at - start, b[fieldStart] == '"'};
+            ++seen;
+            filled = at != fieldStart ? seen : filled;
             fieldStart = at + 1;
         }
-        if (end != 0)
+        markAt_ = i;
+        if (i != n)
             break;
-        if (!NextChunk())
-            return false;
-        base = chunkBase_;
-        structural = structural_;
-        lineEnds = lineEnds_;
     }
-    const std::uint64_t upTo = lineEnds ^ (lineEnds - 1);
-    const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(lineEnds));
+    ++markAt_;
     const std::size_t contentEnd = at - (at > start && b[at - 1] == '\r' ? 1 : 0);
-    pushField(contentEnd);
-    record.fields.Resize(std::min(seen, kept));
-    structural_ = structural & ~upTo;
-    lineEnds_ = lineEnds & ~upTo;
-    odd_ &= ~upTo;
-    doubt_ &= ~upTo;
+    if (seen == room) [[unlikely]]
+        out = record.fields.Room(2 * room);
+    out[seen] = {fieldStart - start, contentEnd - start, b[fieldStart] == '"'};
+    ++seen;
+    filled = contentEnd != fieldStart ? seen : filled;
+    record.fields.Resize(std::min(seen, fieldLimit_));
+    // A character not valid before the line end is this record's.
+    bool valid = true;
+    while (doubtAt_ < doubts_.size() && doubts_[doubtAt_] < at) {
+        valid = false;
+        ++doubtAt_;
+    }
     record.row = ++row_;
     record.tooLong = false;
     record.unterminated = false;
@@ -236,7 +252,7 @@ bool CsvReader::NextInBuffer(CsvRecord& record) {
     record.allFields = seen;
     record.raw = {b + start, contentEnd - start};
     record.ending = {b + contentEnd, at + 1 - contentEnd};
-    record.knownUtf8 = checkUtf8_ && doubt == 0;
+    record.knownUtf8 = checkUtf8_ && valid;
     begin_ = at + 1;
     return true;
 }

@@ -194,9 +194,9 @@ private:
     bool NextInBuffer(CsvRecord& record);
     bool NextCarefully(CsvRecord& record);
     bool NextByBytes(CsvRecord& record);
-    bool NextChunk() noexcept;
+    bool ClassifyMore();
     void Restart() noexcept; // the masks start again at the record's start
-    void CheckUtf8(const ByteMasks& masks, std::uint64_t valid) noexcept;
+    void CheckUtf8(const ByteMasks& masks, std::uint64_t valid, std::size_t base, std::size_t n);
 
     ByteSource& source_;
     std::function<void(std::string_view)> passThrough_;
@@ -213,16 +213,21 @@ private:
     std::size_t fieldLimit_ = static_cast<std::size_t>(-1);
     bool checkUtf8_ = false;
     std::uint64_t row_ = 0;
-    // The 64 bytes from chunkBase_ as masks (bit i: byte chunkBase_ + i), the
-    // bits before the reading position cleared: the delimiters and line ends
-    // outside quotes, the line ends alone, the quotes that are not plain.
+    // The places of the delimiters and line ends outside quotes, found a
+    // stretch at a time from classified_ on: those from markAt_ to markEnd_
+    // are still to be read. oddAt_: where a quote that is not plain stopped
+    // the stretch. doubts_: the starts of characters not valid UTF-8.
+    static constexpr std::size_t kStretch = std::size_t{16} << 10;
+    static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
     bool fast_ = true;
-    std::size_t chunkBase_ = 0, chunkLength_ = 0;
-    std::uint64_t structural_ = 0, lineEnds_ = 0, odd_ = 0;
-    // Checking UTF-8: the starts of characters not valid or not whole in the
-    // buffer, and the bytes of the next chunk that end a character of this one.
-    std::uint64_t doubt_ = 0, skip_ = 0;
-    // What the next chunk takes from the last byte of this one.
+    std::vector<std::uint32_t> marks_;
+    std::size_t classified_ = 0, markAt_ = 0, markEnd_ = 0, oddAt_ = kNowhere;
+    std::vector<std::size_t> doubts_;
+    std::size_t doubtAt_ = 0;
+    // What the next 64 bytes take from the last byte of these: inside
+    // quotes, a closing quote, a delimiter or line end; the bytes that end a
+    // character begun here.
+    std::uint64_t skip_ = 0;
     std::uint64_t insideCarry_ = 0, closeCarry_ = 0, structuralCarry_ = 1;
 };
 

@@ -169,7 +169,10 @@ void AppendEncoded(std::string& out, std::string_view utf8, Encoding encoding) {
     const auto* const end = s + utf8.size();
     while (s != end) {
         if (*s < 0x80) {
-            out += static_cast<char>(*s++);
+            const auto* ascii = s;
+            while (s != end && *s < 0x80)
+                ++s;
+            out.append(reinterpret_cast<const char*>(ascii), static_cast<std::size_t>(s - ascii));
             continue;
         }
         const auto left = static_cast<std::size_t>(end - s);
@@ -185,7 +188,10 @@ void AppendEncoded(std::string& out, std::string_view utf8, Encoding encoding) {
             c = static_cast<char32_t>(((s[0] & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F));
         s += length;
         char byte = '?';
-        for (int k = 0; k < 128; ++k) {
+        // Most letters of a code page are where Latin-1 has them.
+        if (c >= 0xA0 && c <= 0xFF && high[c - 0x80] == c)
+            byte = static_cast<char>(c);
+        for (int k = 0; byte == '?' && k < 128; ++k) {
             if (high[k] == c) {
                 byte = static_cast<char>(0x80 + k);
                 break;
