@@ -138,7 +138,7 @@ bool CsvReader::ClassifyMore() {
         const std::uint64_t quotes = m.quotes & valid;
         const std::uint64_t inside = PrefixXor(quotes) ^ insideCarry_;
         const std::uint64_t opening = quotes & inside, closing = quotes & ~inside;
-        std::uint64_t structural = (m.delimiters | m.lineEnds) & valid & ~inside;
+        std::uint64_t structural = m.breaks & valid & ~inside;
         // A quote opens a field, or doubles the quote before it; any other
         // quote is an ordinary byte, which the byte-by-byte reading knows.
         const std::uint64_t odd = opening & ~((structural << 1) | structuralCarry_ | (closing << 1) | closeCarry_);
@@ -213,29 +213,28 @@ bool CsvReader::NextInBuffer(CsvRecord& record) {
         const std::uint32_t* const marks = marks_.data();
         std::size_t i = markAt_;
         const std::size_t n = markEnd_;
-        for (; i < n; ++i) {
+        // As many as there is room for (one kept for the last field).
+        const std::size_t stop = std::min(n, i + (room - 1 - seen));
+        for (; i < stop; ++i) {
             at = marks[i];
             if (b[at] == '\n')
                 break;
-            if (seen == room) [[unlikely]] {
-                out = record.fields.Room(2 * room);
-                room = record.fields.capacity();
-            }
-            // An empty field's first byte is its delimiter, never a quote.
-            out[seen] = {fieldStart - start, at - start, b[fieldStart] == '"'};
+            out[seen] = {fieldStart - start, at - start};
             ++seen;
             filled = at != fieldStart ? seen : filled;
             fieldStart = at + 1;
         }
         markAt_ = i;
-        if (i != n)
+        if (i != stop)
             break;
+        if (i != n) {
+            out = record.fields.Room(2 * room);
+            room = record.fields.capacity();
+        }
     }
     ++markAt_;
     const std::size_t contentEnd = at - (at > start && b[at - 1] == '\r' ? 1 : 0);
-    if (seen == room) [[unlikely]]
-        out = record.fields.Room(2 * room);
-    out[seen] = {fieldStart - start, contentEnd - start, b[fieldStart] == '"'};
+    out[seen] = {fieldStart - start, contentEnd - start};
     ++seen;
     filled = contentEnd != fieldStart ? seen : filled;
     record.fields.Resize(std::min(seen, fieldLimit_));
@@ -269,14 +268,13 @@ bool CsvReader::NextByBytes(CsvRecord& record) {
     // Absolute offset of the current field's first byte; it may fall before
     // the buffer once a long record has been passed through.
     std::ptrdiff_t fieldStart = static_cast<std::ptrdiff_t>(begin_);
-    bool fieldQuoted = false;
     bool inQuotes = false;
 
     std::size_t seen = 0, filled = 0; // fields ended so far, up to the last one not empty
     std::size_t kept = fieldLimit_;   // none once the record is too long
     auto pushField = [&](std::size_t fieldEnd) __attribute__((always_inline)) {
         if (seen < kept)
-            record.fields.push_back({static_cast<std::size_t>(fieldStart) - begin_, fieldEnd - begin_, fieldQuoted});
+            record.fields.push_back({static_cast<std::size_t>(fieldStart) - begin_, fieldEnd - begin_});
         ++seen;
         if (static_cast<std::ptrdiff_t>(fieldEnd) != fieldStart)
             filled = seen;
@@ -355,14 +353,11 @@ bool CsvReader::NextByBytes(CsvRecord& record) {
             }
             scan = at + 1;
             if (c == '"') {
-                if (static_cast<std::ptrdiff_t>(at) == fieldStart) {
+                if (static_cast<std::ptrdiff_t>(at) == fieldStart)
                     inQuotes = true;
-                    fieldQuoted = true;
-                }
             } else if (c == delimiter_) {
                 pushField(at);
                 fieldStart = static_cast<std::ptrdiff_t>(scan);
-                fieldQuoted = false;
             }
         }
         if (atEnd_) {

@@ -46,10 +46,10 @@ private:
     std::string_view text_;
 };
 
+// A field is quoted when its first byte is a quote.
 struct CsvField {
     std::size_t begin = 0; // offsets into CsvRecord::raw, quotes included
     std::size_t end = 0;
-    bool quoted = false;
 };
 
 // The places of a record's fields: a list that keeps its room from record
@@ -185,7 +185,7 @@ public:
     // scratch only when the content is not a plain slice of the record.
     static std::string_view FieldText(std::string_view raw, const CsvField& field, std::string& scratch) {
         const std::string_view span(raw.data() + field.begin, field.end - field.begin);
-        return field.quoted ? QuotedText(span, scratch) : span;
+        return !span.empty() && span.front() == '"' ? QuotedText(span, scratch) : span;
     }
 
 private:

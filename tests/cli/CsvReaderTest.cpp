@@ -29,14 +29,15 @@ TEST(CsvReader, BothFormsOfTheMasksAgree) {
             const cli::ByteMasks b = cli::ClassifyPortable<true>(bytes, delimiter);
             const cli::ByteMasks c = cli::Classify<false>(bytes, delimiter);
             ASSERT_EQ(a.quotes, b.quotes);
-            ASSERT_EQ(a.delimiters, b.delimiters);
-            ASSERT_EQ(a.lineEnds, b.lineEnds);
+            ASSERT_EQ(a.breaks, b.breaks);
             ASSERT_EQ(a.high, b.high);
             ASSERT_EQ(a.seconds, b.seconds);
             ASSERT_EQ(a.leads, b.leads);
-            ASSERT_EQ(c.quotes | c.delimiters | c.lineEnds, a.quotes | a.delimiters | a.lineEnds);
+            ASSERT_EQ(c.quotes, a.quotes);
+            ASSERT_EQ(c.breaks, a.breaks);
             for (unsigned i = 0; i < 64; ++i) {
                 ASSERT_EQ((a.quotes >> i) & 1, bytes[i] == '"');
+                ASSERT_EQ((a.breaks >> i) & 1, bytes[i] == delimiter || bytes[i] == '\n');
                 ASSERT_EQ((a.seconds >> i) & 1, bytes[i] >= 0x80 && bytes[i] <= 0xBF);
                 ASSERT_EQ((a.leads >> i) & 1, bytes[i] >= 0xC2 && bytes[i] <= 0xDF);
             }
