@@ -10,6 +10,29 @@ namespace tax {
 
 namespace {
 
+constexpr auto kScaleCount = static_cast<TMoney>(detail::PowerOfTen(kMoneyDecimals));
+// Up to this count the working amount is at most the first lower bound
+// (step 1's roundings keep the order, and the bound is exact): nothing is owed.
+constexpr TMoney kThreshold = static_cast<TMoney>(IrgBrackets2008[0].lower) * kScaleCount;
+// The upper bounds as counts; the last bracket has none.
+constexpr auto kUpperCounts = [] {
+    std::array<TMoney, IrgBrackets2008.size() - 1> u{};
+    for (std::size_t i = 0; i < u.size(); ++i)
+        u[i] = static_cast<TMoney>(IrgBrackets2008[i].upper) * kScaleCount;
+    return u;
+}();
+
+// Step 2, the bracket of an amount above the threshold: the number of upper
+// bounds it exceeds. The bounds are whole numbers and the working amount x is
+// far closer to the amount than 0.0001, so the count decides as x would,
+// without waiting for step 1 and without a branch to mispredict.
+[[gnu::always_inline]] inline std::size_t BracketOf(TMoney amount) noexcept {
+    std::size_t i = 0;
+    for (const TMoney upper : kUpperCounts)
+        i += static_cast<std::size_t>(amount > upper);
+    return i;
+}
+
 #if RTL_HAVE_X87
 // The rates and the scale factor as the unit's values.
 constexpr auto kX87Rates = [] {
@@ -30,11 +53,9 @@ TMoney ComputeX87(TMoney amount) noexcept {
 
     // 2. The bracket; bounds belong to the bracket below them, and the last
     //    one has no upper bound.
-    std::size_t i = 0;
-    while (i < IrgBrackets2008.size() && !(x > IrgBrackets2008[i].lower && !(x > IrgBrackets2008[i].upper)))
-        ++i;
-    if (i == IrgBrackets2008.size())
+    if (amount <= kThreshold)
         return 0;
+    const std::size_t i = BracketOf(amount);
     const TIrgBracket& bracket = IrgBrackets2008[i];
 
     // 3. Excess over the lower bound, as a double (exact).
@@ -91,7 +112,6 @@ static_assert(FractionOfScale(9999) >> 50 != 0x3FFF);
 
 // What the integer steps need of each bracket.
 struct TBracketSteps {
-    TMoney upperCount;    // the upper bound as a count; the last one unused
     std::uint64_t lower;  // a whole number below 2^15
     std::uint64_t rate;   // the rate's significand
     std::uint64_t base;   // a whole number below 2^12
@@ -99,11 +119,9 @@ struct TBracketSteps {
     int dropFromTwoPower; // less b and j: the bits the last step drops
 };
 constexpr auto kSteps = [] {
-    constexpr auto kScale = static_cast<TMoney>(detail::PowerOfTen(kMoneyDecimals));
     std::array<TBracketSteps, IrgBrackets2008.size()> w{};
     for (std::size_t i = 0; i < w.size(); ++i) {
         const TIrgBracket& b = IrgBrackets2008[i];
-        w[i].upperCount = i + 1 < w.size() ? static_cast<TMoney>(b.upper) * kScale : 0;
         w[i].lower = static_cast<std::uint64_t>(b.lower);
         w[i].rate = b.rate.significand;
         w[i].base = static_cast<std::uint64_t>(b.base);
@@ -126,9 +144,6 @@ constexpr auto kSteps = [] {
 TMoney ComputeSoft(TMoney amount) noexcept {
     using soft::u128;
     constexpr std::uint64_t kScale = detail::PowerOfTen(kMoneyDecimals);
-    constexpr TMoney kThreshold = static_cast<TMoney>(IrgBrackets2008[0].lower) * static_cast<TMoney>(kScale);
-    // Up to the threshold x is at most its lower bound (the rounding of step 1
-    // keeps the order, and the bound is exact): nothing is owed.
     if (amount <= kThreshold)
         return 0;
 
@@ -148,14 +163,8 @@ TMoney ComputeSoft(TMoney amount) noexcept {
     //    x on the grid 2^(b - 53); 2^53 after a carry.
     const std::uint64_t x = RoundOff11(q);
 
-    // 2. The bracket: the number of upper bounds that x exceeds, x being above
-    //    the first lower bound. The bounds are whole numbers and x is far
-    //    closer to the amount than 0.0001, so comparing the count with them
-    //    decides the same, without waiting for step 1.
-    std::size_t i = 0;
-    for (std::size_t k = 0; k + 1 < kSteps.size(); ++k)
-        i += static_cast<std::size_t>(amount > kSteps[k].upperCount);
-    const TBracketSteps& s = kSteps[i];
+    // 2. The bracket.
+    const TBracketSteps& s = kSteps[BracketOf(amount)];
 
     // 3. Excess over the lower bound (exact), on x's grid: the bound takes
     //    less than 15 + 39 bits there, and x is above it.
