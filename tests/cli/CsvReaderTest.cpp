@@ -97,7 +97,17 @@ TEST(CsvReader, AwkwardRecordsWhereverTheyFall) {
         bool utf8 = true;
         bool unterminated = false;
     };
+    // More fields than the first room holds, and a record longer than the
+    // stretch whose places are found at once.
+    std::string manyText;
+    std::vector<std::string> manyFields, longFields{std::string(40000, 'x'), "y", "\"z\""};
+    for (int i = 0; i < 30; ++i) {
+        manyFields.push_back(std::to_string(i));
+        manyText += (i != 0 ? ";" : "") + std::to_string(i);
+    }
     const Case cases[] = {
+        {manyText + "\n", manyFields},
+        {std::string(40000, 'x') + ";\"y\";\"\"\"z\"\"\"\n", longFields},
         {"a;b;c\n", {"a", "b", "c"}},
         {"\"x;y\";\"he said \"\"hi\"\"\";\n", {"x;y", "he said \"hi\"", ""}},
         {"\"\";\"\"\"\"\n", {"", "\""}},
