@@ -60,7 +60,7 @@ inline std::uint64_t Mask64(const __m128i (&v)[4], Test test) noexcept {
 
 // utf8: the masks for UTF-8 as well.
 template <bool utf8>
-inline ByteMasks Classify(const unsigned char* p, unsigned char delimiter) noexcept {
+[[gnu::always_inline]] inline ByteMasks Classify(const unsigned char* p, unsigned char delimiter) noexcept {
 #if defined(__SSE2__)
     const __m128i v[4] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)),

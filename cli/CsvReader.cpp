@@ -105,6 +105,44 @@ void CsvReader::Restart() noexcept {
     structuralCarry_ = 1;
 }
 
+// Each character of 64 bytes (n of them in the buffer) that is not ASCII,
+// checked in place; the start of each one not valid is kept, to leave its
+// record to be checked on its own.
+[[gnu::always_inline]] inline void CsvReader::CheckUtf8(const ByteMasks& m, std::uint64_t valid, std::size_t base,
+                                                         std::size_t n) {
+    const auto* const ub = reinterpret_cast<const unsigned char*>(buffer_.get());
+    const std::uint64_t high = m.high & valid & ~skip_;
+    // The usual chunk: accented letters and no-break spaces, two bytes each,
+    // the last one's second byte maybe in the next chunk.
+    const std::uint64_t leads = m.leads & valid, seconds = m.seconds & valid & ~skip_;
+    const std::uint64_t top = std::uint64_t{1} << (n - 1);
+    if (high == (leads | seconds) && seconds == ((leads << 1) & valid) &&
+        ((leads & top) == 0 || (base + n < end_ && (ub[base + n] & 0xC0) == 0x80))) [[likely]] {
+        skip_ = (leads & top) != 0 && n == 64 ? 1 : 0;
+        return;
+    }
+    CheckEachCharacter(high, base);
+}
+
+void CsvReader::CheckEachCharacter(std::uint64_t high, std::size_t base) {
+    const auto* const ub = reinterpret_cast<const unsigned char*>(buffer_.get());
+    skip_ = 0;
+    while (high != 0) {
+        const auto i = static_cast<unsigned>(std::countr_zero(high));
+        const std::size_t at = base + i;
+        const unsigned length = Utf8Length(ub + at, end_ - at);
+        if (length == 0 || length == kUtf8Cut) {
+            doubts_.push_back(at);
+            high &= high - 1;
+        } else if (i + length > 64) {
+            skip_ = (std::uint64_t{1} << (i + length - 64)) - 1;
+            high = 0;
+        } else {
+            high &= ~(((std::uint64_t{1} << length) - 1) << i);
+        }
+    }
+}
+
 // The places of the delimiters and line ends outside quotes in the next
 // stretch of the buffer, 64 bytes at a time; false when there is none. The
 // stretch ends before a quote that is not plain: its record is read byte by
@@ -163,38 +201,6 @@ bool CsvReader::ClassifyMore() {
     markAt_ = 0;
     markEnd_ = count;
     return count != 0;
-}
-
-// Each character of 64 bytes (n of them in the buffer) that is not ASCII,
-// checked in place; the start of each one not valid is kept, to leave its
-// record to be checked on its own.
-void CsvReader::CheckUtf8(const ByteMasks& m, std::uint64_t valid, std::size_t base, std::size_t n) {
-    const auto* const ub = reinterpret_cast<const unsigned char*>(buffer_.get());
-    std::uint64_t high = m.high & valid & ~skip_;
-    // The usual chunk: accented letters and no-break spaces, two bytes each,
-    // the last one's second byte maybe in the next chunk.
-    const std::uint64_t leads = m.leads & valid, seconds = m.seconds & valid & ~skip_;
-    const std::uint64_t top = std::uint64_t{1} << (n - 1);
-    if (high == (leads | seconds) && seconds == ((leads << 1) & valid) &&
-        ((leads & top) == 0 || (base + n < end_ && (ub[base + n] & 0xC0) == 0x80))) {
-        skip_ = (leads & top) != 0 && n == 64 ? 1 : 0;
-        return;
-    }
-    skip_ = 0;
-    while (high != 0) {
-        const auto i = static_cast<unsigned>(std::countr_zero(high));
-        const std::size_t at = base + i;
-        const unsigned length = Utf8Length(ub + at, end_ - at);
-        if (length == 0 || length == kUtf8Cut) {
-            doubts_.push_back(at);
-            high &= high - 1;
-        } else if (i + length > 64) {
-            skip_ = (std::uint64_t{1} << (i + length - 64)) - 1;
-            high = 0;
-        } else {
-            high &= ~(((std::uint64_t{1} << length) - 1) << i);
-        }
-    }
 }
 
 // The next record when all of it is in the buffer and its quotes are all

@@ -197,6 +197,7 @@ private:
     bool ClassifyMore();
     void Restart() noexcept; // the masks start again at the record's start
     void CheckUtf8(const ByteMasks& masks, std::uint64_t valid, std::size_t base, std::size_t n);
+    void CheckEachCharacter(std::uint64_t high, std::size_t base);
 
     ByteSource& source_;
     std::function<void(std::string_view)> passThrough_;
