@@ -91,6 +91,10 @@ void CsvRows::Row(const CsvRecord& record) {
                    static_cast<unsigned>(static_cast<unsigned char>(record.raw[at]))));
     } else {
         row.valid = Amount(record, f.amount, row.amount, row.amountText);
+        // The tax at once: the unit's steps take long, and the recorded
+        // figure is read meanwhile.
+        if (row.valid)
+            row.tax = tax::ComputeIrg2008(row.amount);
         if (!PassesThrough() && row.valid) {
             // The next field may reuse the scratch that this text is in.
             if (row.amountText.data() < record.raw.data() ||
@@ -110,7 +114,6 @@ void CsvRows::Row(const CsvRecord& record) {
     if (!row.valid)
         ++invalid_;
     if (row.valid) {
-        row.tax = tax::ComputeIrg2008(row.amount);
         row.rounded = static_cast<tax::TMoney>(RoundMoney(row.tax, decimals_));
         totalAmount_ += row.amount;
         totalTax_ += row.tax;
