@@ -85,6 +85,7 @@ std::string_view CsvReader::Peek(std::size_t bytes) {
 }
 
 bool CsvReader::NextCarefully(CsvRecord& record) {
+    stuck_ = false;
     if (!started_) {
         Peek(0);
         if (fast_ && NextInBuffer(record))

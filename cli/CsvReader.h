@@ -175,9 +175,18 @@ public:
 
     // The next record; false at the end of the input or after a read error.
     bool Next(CsvRecord& record) {
-        if (fast_ && started_ && NextInBuffer(record))
+        if (fast_ && started_ && !stuck_ && NextInBuffer(record))
             return true;
         return NextCarefully(record);
+    }
+    // The next record when the reader can give it without moving the bytes
+    // of the last one; false: call Next.
+    bool NextInPlace(CsvRecord& record) {
+        if (fast_ && started_ && !stuck_ && NextInBuffer(record))
+            return true;
+        stuck_ = true;
+        Restart();
+        return false;
     }
     int ReadError() const noexcept { return readError_; }
 
@@ -221,6 +230,7 @@ private:
     static constexpr std::size_t kStretch = std::size_t{16} << 10;
     static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
     bool fast_ = true;
+    bool stuck_ = false; // the masks gave no record: read the next one byte by byte
     std::vector<std::uint32_t> marks_;
     std::size_t classified_ = 0, markAt_ = 0, markEnd_ = 0, oddAt_ = kNowhere;
     std::vector<std::size_t> doubts_;

@@ -41,16 +41,11 @@ int CsvRows::Stream(CsvInput& in, bool first, bool last) {
         LeadingBlank(record, first);
     bool lastEnded = true;
     if (more) {
-        if (!f.header) {
-            Row(record);
-            lastEnded = !record.ending.empty();
-        } else {
+        if (f.header) {
             Header(record, first);
+            more = !out_.Failed() && reader.Next(record);
         }
-        while (!out_.Failed() && reader.Next(record)) {
-            Row(record);
-            lastEnded = !record.ending.empty() || IsBlank(record);
-        }
+        lastEnded = PassesThrough() ? RowsAhead(reader, record, more) : RowsInTurn(reader, record, more);
     }
     // The next file's rows start on a line of their own.
     if (PassesThrough() && !lastEnded && !last)
@@ -65,14 +60,77 @@ int CsvRows::Stream(CsvInput& in, bool first, bool last) {
     return kAllValid;
 }
 
-void CsvRows::Row(const CsvRecord& record) {
-    const SheetFormat& f = in_->format;
-    if (IsBlank(record)) {
+// Each row read and written before the next one is read (the report's texts
+// may be in the reader's scratch). Whether the last row ended its line.
+bool CsvRows::RowsInTurn(CsvReader& reader, CsvRecord& record, bool more) {
+    bool lastEnded = true;
+    RowFigures row;
+    for (; more; more = !out_.Failed() && reader.Next(record)) {
+        ReadRow(record, row);
+        WriteRow(record, row);
+        lastEnded = !record.ending.empty() || row.blank;
+    }
+    return lastEnded;
+}
+
+// The next row read, and its tax begun, before this one is written, so that
+// the unit's long steps overlap the reading of the next row; a row stays
+// where it is in the reader's buffer for as long as the next one can be read
+// without moving the bytes.
+bool CsvRows::RowsAhead(CsvReader& reader, CsvRecord& record, bool more) {
+    CsvRecord other;
+    RowFigures figures[2];
+    CsvRecord* now = &record;
+    CsvRecord* next = &other;
+    RowFigures* row = &figures[0];
+    RowFigures* nextRow = &figures[1];
+    // The last row written; only the sizes of its views are read at the end.
+    const CsvRecord* written = nullptr;
+    const RowFigures* writtenRow = nullptr;
+    if (more)
+        ReadRow(*now, *row);
+    while (more) {
+        bool ahead = reader.NextInPlace(*next);
+        if (ahead)
+            ReadRow(*next, *nextRow);
+        WriteRow(*now, *row);
+        written = now;
+        writtenRow = row;
+        if (out_.Failed())
+            break;
+        if (!ahead && reader.Next(*next)) {
+            ahead = true;
+            ReadRow(*next, *nextRow);
+        }
+        std::swap(now, next);
+        std::swap(row, nextRow);
+        more = ahead;
+    }
+    return written == nullptr || !written->ending.empty() || writtenRow->blank;
+}
+
+void CsvRows::WriteRow(const CsvRecord& record, RowFigures& row) {
+    if (row.blank) {
         Blank(record);
         return;
     }
+    if (row.valid) {
+        row.rounded = static_cast<tax::TMoney>(RoundMoney(row.tax, decimals_));
+        totalAmount_ += row.amount;
+        totalTax_ += row.tax;
+        totalRounded_ += row.rounded;
+    }
+    Figures(record, row);
+}
+
+void CsvRows::ReadRow(const CsvRecord& record, RowFigures& row) {
+    const SheetFormat& f = in_->format;
+    row = RowFigures{};
+    if (IsBlank(record)) {
+        row.blank = true;
+        return;
+    }
     ++rows_;
-    RowFigures row;
     if (record.tooLong) {
         Bad(record, nullptr, Format(_("longer than %zu bytes, not an amount"), kCsvLimits.maxRecord));
     } else if (record.unterminated) {
@@ -113,13 +171,6 @@ void CsvRows::Row(const CsvRecord& record) {
     }
     if (!row.valid)
         ++invalid_;
-    if (row.valid) {
-        row.rounded = static_cast<tax::TMoney>(RoundMoney(row.tax, decimals_));
-        totalAmount_ += row.amount;
-        totalTax_ += row.tax;
-        totalRounded_ += row.rounded;
-    }
-    Figures(record, row);
 }
 
 bool CsvRows::ReadOtherwise(const CsvRecord& record, const ColumnChoice& column, std::string_view text,

@@ -41,6 +41,7 @@ struct CsvInput {
 
 // A row's figures, once read.
 struct RowFigures {
+    bool blank = false; // an empty line: no row
     bool valid = false;
     bool noRecorded = false; // reconciling: the recorded cell is empty
     tax::TMoney amount = 0, recorded = 0, tax = 0, rounded = 0;
@@ -81,7 +82,12 @@ protected:
     virtual void Summary(const std::vector<std::string>& lines) = 0;
     virtual std::vector<std::string> SummaryStart() const { return {}; }
 
-    void Row(const CsvRecord& record);
+    bool RowsInTurn(CsvReader& reader, CsvRecord& record, bool more);
+    bool RowsAhead(CsvReader& reader, CsvRecord& record, bool more);
+    // A row in two steps: its figures read (a message for a row not valid),
+    // then the row written.
+    void ReadRow(const CsvRecord& record, RowFigures& row);
+    void WriteRow(const CsvRecord& record, RowFigures& row);
     bool Amount(const CsvRecord& record, const ColumnChoice& column, tax::TMoney& value, std::string_view& text) {
         if (column.index >= record.fields.size()) {
             text = {};

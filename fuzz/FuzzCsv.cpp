@@ -191,7 +191,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cli::CsvRecord record;
     std::string scratch, amountScratch;
     std::size_t n = 0;
-    while (reader.Next(record)) {
+    // A size that three divides asks for each record in place first, as
+    // computing does.
+    const bool inPlace = size % 3 == 0;
+    while (inPlace ? reader.NextInPlace(record) || reader.Next(record) : reader.Next(record)) {
         Check(n < expected.size());
         const RefRecord& ref = expected[n++];
         Check(record.row == n);

@@ -68,14 +68,15 @@ struct Got {
     bool operator==(const Got&) const = default;
 };
 
-std::vector<Got> ReadAll(cli::ByteSource& source) {
+// inPlace: each record asked for in place first, as computing does.
+std::vector<Got> ReadAll(cli::ByteSource& source, bool inPlace = false) {
     cli::CsvReader reader(source, [](std::string_view) {}, {});
     reader.SetDelimiter(';');
     reader.SetCheckUtf8(true);
     std::vector<Got> records;
     cli::CsvRecord record;
     std::string scratch;
-    while (reader.Next(record)) {
+    while (inPlace ? reader.NextInPlace(record) || reader.Next(record) : reader.Next(record)) {
         Got got;
         for (const cli::CsvField& field : record.fields)
             got.fields.emplace_back(cli::CsvReader::FieldText(record.raw, field, scratch));
@@ -133,11 +134,12 @@ TEST(CsvReader, AwkwardRecordsWhereverTheyFall) {
         for (std::size_t k = 0; k <= 66; ++k) {
             const bool last = c.ending.empty();
             const std::string text = std::string(k, 'p') + "\n" + c.text + (last ? "" : "q;r\n");
-            cli::TextSource whole(text);
+            cli::TextSource whole(text), again(text);
             OneByteSource bytes(text);
-            const std::vector<Got> fast = ReadAll(whole), slow = ReadAll(bytes);
+            const std::vector<Got> fast = ReadAll(whole), slow = ReadAll(bytes), inPlace = ReadAll(again, true);
             SCOPED_TRACE(testing::Message() << "case " << testing::PrintToString(c.text) << " after " << k << " bytes");
             ASSERT_EQ(fast, slow);
+            ASSERT_EQ(inPlace, slow);
             ASSERT_EQ(fast.size(), last ? 2u : 3u);
             const Got& got = fast[1];
             EXPECT_EQ(got.fields, c.fields);
