@@ -187,12 +187,13 @@ bool CsvReader::ClassifyMore() {
         }
         for (std::uint64_t bits = structural; bits != 0; bits &= bits - 1)
             out[count++] = static_cast<std::uint32_t>(base + static_cast<std::size_t>(std::countr_zero(bits)));
-        if (oddAt_ != kNowhere)
-            break;
+        // The whole chunk, the bytes before a quote that is not plain too.
         if ((m.high & valid) != 0)
             CheckUtf8(m, valid, base, n);
         else
             skip_ = 0;
+        if (oddAt_ != kNowhere)
+            break;
         const unsigned top = static_cast<unsigned>(n - 1);
         insideCarry_ = std::uint64_t{0} - ((inside >> top) & 1);
         structuralCarry_ = (structural >> top) & 1;

@@ -153,4 +153,20 @@ TEST(CsvReader, AwkwardRecordsWhereverTheyFall) {
     }
 }
 
+TEST(CsvReader, EachRecordsUtf8BesideAQuoteThatIsNotPlain) {
+    // The quote in the third record sends it to the careful reading; the
+    // second one, not UTF-8, is still told so.
+    for (std::size_t k = 0; k <= 66; ++k) {
+        const std::string text = std::string(k, 'p') + "\ncaf\xE9;1\nab\"c;d\n\xC3\xA9;2\n";
+        cli::TextSource whole(text);
+        OneByteSource bytes(text);
+        const std::vector<Got> fast = ReadAll(whole), slow = ReadAll(bytes);
+        ASSERT_EQ(fast, slow) << "after " << k << " bytes";
+        ASSERT_EQ(fast.size(), 4u);
+        EXPECT_FALSE(fast[1].knownUtf8);
+        EXPECT_TRUE(fast[2].knownUtf8);
+        EXPECT_TRUE(fast[3].knownUtf8);
+    }
+}
+
 } // namespace
