@@ -1,6 +1,7 @@
 #include "cli/GroupedAmount.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -64,12 +65,14 @@ std::string_view GroupingOf(std::string_view text, bool singleByte) noexcept {
     return {first.end, first.mark};
 }
 
-// The usual field in one pass: " 45 250,75 ", "-1234.5": digits grouped by
+namespace {
+
+// The usual field digit by digit: " 45 250,75 ", "-1234.5": digits grouped by
 // one kind of mark or not at all, at most 14 of them, up to four decimals, no
 // exponent. Whatever else (false) goes the stepwise way; whatever this takes,
 // that way takes too, to the same count (the exact path of tax::ParseMoney:
 // the digits times a power of ten, well inside 64 bits).
-bool ParseUsualAmount(std::string_view text, char separator, bool singleByte, tax::TMoney& value) noexcept {
+bool ParseUsualDigitByDigit(std::string_view text, char separator, bool singleByte, tax::TMoney& value) noexcept {
     if (separator != '.' && separator != ',')
         return false;
     const char* p = text.data();
@@ -130,6 +133,166 @@ bool ParseUsualAmount(std::string_view text, char separator, bool singleByte, ta
     const std::uint64_t magnitude = number * kUnits[places];
     value = negative ? -static_cast<tax::TMoney>(magnitude) : static_cast<tax::TMoney>(magnitude);
     return true;
+}
+
+} // namespace
+
+namespace {
+
+// Four bytes in text order, the first in the lowest, on either byte order.
+inline std::uint32_t LoadText(const unsigned char* p) noexcept {
+    std::uint32_t bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    if constexpr (std::endian::native == std::endian::big)
+        bytes = __builtin_bswap32(bytes);
+    return bytes;
+}
+
+// The groups after the first, up to the end or the separator, each a mark of
+// Mark bytes and three digits; false when the text is anything else. The
+// mark's first byte is c; its last one and the digits are checked in one
+// word: each byte XOR what it should be, the mark's to 0, the digits' below
+// 10 (no byte's sum carries into the next).
+template <std::size_t Mark>
+[[gnu::always_inline]] inline bool Groups(const unsigned char* p, std::size_t n, std::size_t& i, unsigned char c,
+                                          unsigned char separator, std::uint64_t& number) noexcept {
+    constexpr std::uint32_t kDigits = 0x30303000;
+    const std::uint32_t last = Mark == 1 ? c : Mark == 2 ? 0xa0 : 0xaf;
+    do {
+        if (n - i < Mark + 3 || (Mark >= 2 && p[i] != c) || (Mark == 3 && p[i + 1] != 0x80))
+            return false;
+        const std::uint32_t t = LoadText(p + i + Mark - 1) ^ (kDigits | last);
+        if (((t | ((t & 0x7f7f7f7f) + 0x7676767f)) & 0x80808080) != 0)
+            return false;
+        number = number * 1000 + (t >> 8 & 0xff) * 100 + (t >> 16 & 0xff) * 10 + (t >> 24);
+        i += Mark + 3;
+    } while (i != n && p[i] != separator);
+    return true;
+}
+
+inline std::uint64_t LoadText8(const unsigned char* p) noexcept {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    if constexpr (std::endian::native == std::endian::big)
+        bytes = __builtin_bswap64(bytes);
+    return bytes;
+}
+
+// The commonest field of all, "145 640,08": one to three digits (the first
+// not 0), one mark of one or two bytes (the space, 0xA0 in a code page, C2 A0
+// in UTF-8), three digits, the separator and two decimals. Its last eight
+// bytes are checked in one word against what they should be (the byte
+// before a one-byte mark, the first group's last digit, left out), then
+// read as eight digits with the marks and the separator as zeros.
+[[gnu::always_inline]] inline bool ParseCentimes(const unsigned char* p, std::size_t n, unsigned char separator,
+                                                 bool singleByte, tax::TMoney& value) noexcept {
+    std::uint64_t w = LoadText8(p + n - 8);
+    const auto mark = static_cast<unsigned>(w >> 8 & 0xff);
+    const bool twoBytes = !singleByte && mark == 0xa0;
+    if (!twoBytes)
+        w &= ~std::uint64_t{0xff};
+    const std::size_t first = n - (twoBytes ? 8 : 7);
+    if ((mark != ' ' && mark != 0xa0) || first - 1 > 2)
+        return false;
+    constexpr std::uint64_t kDigits = 0x3030003030300000;      // '0' where a digit stands
+    constexpr std::uint64_t kLimits = 0x76767f7676767f7f;      // + this carries to bit 7: not a digit, not 0
+    constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7f, kHigh = 0x8080808080808080;
+    const std::uint64_t t = w ^ (kDigits | std::uint64_t{separator} << 40 | mark << 8 | (twoBytes ? 0xc2 : 0));
+    if (((t | ((t & kLow7) + kLimits)) & kHigh) != 0)
+        return false;
+    // The first group, right-aligned in a word of four digits (n >= 8: the
+    // load stays inside the text), checked and read alike.
+    const std::uint32_t head = (LoadText(p) ^ 0x30303030) << (8 * (4 - first));
+    if (((head | ((head & 0x7f7f7f7f) + 0x76767676)) & 0x80808080) != 0 || p[0] == '0')
+        return false;
+    const std::uint32_t headPairs = head * 10 + (head >> 8);
+    const std::uint32_t number = (headPairs & 0xff) * 100 + (headPairs >> 16 & 0xff);
+    // Pairs, then the eight digits: the group's three times 1000 plus the
+    // decimals.
+    const std::uint64_t pairs = t * 10 + (t >> 8);
+    const std::uint64_t eight = ((pairs & 0x000000ff000000ff) * (100 + (std::uint64_t{1000000} << 32)) +
+                                 (pairs >> 16 & 0x000000ff000000ff) * (1 + (std::uint64_t{10000} << 32))) >>
+                                32;
+    const std::uint64_t decimals = pairs >> 48 & 0xff;
+    value = static_cast<tax::TMoney>(std::uint64_t{number} * 10000000 + eight * 10 + decimals * 90);
+    return true;
+}
+
+// Past it, a text may hold more than 14 digits (and the count could wrap).
+constexpr std::size_t kLongest = 24;
+constexpr std::uint64_t kDigitLimit = 100000000000000; // 10^14
+
+// The field as spreadsheets write it, "45 250,75", "1234.5", "640": digits
+// first, grouped by one mark or not at all, the separator and up to four
+// decimals, nothing around, at most 14 digits before the separator. Every
+// other text goes digit by digit; what this takes, that reading takes
+// alike, so the two give the same count. Out of line: the commonest field
+// is read without saving a register.
+[[gnu::noinline]] bool ParseUsualScalar(std::string_view text, char separator, bool singleByte, tax::TMoney& value) noexcept {
+    const auto* const p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    const auto sep = static_cast<unsigned char>(separator);
+    unsigned d = n != 0 ? p[0] - unsigned{'0'} : 10;
+    if (d > 9 || n > kLongest || (sep != '.' && sep != ','))
+        return ParseUsualDigitByDigit(text, separator, singleByte, value);
+    std::uint64_t number = d;
+    std::size_t i = 1;
+    while (i != n && (d = p[i] - unsigned{'0'}) <= 9) {
+        number = number * 10 + d;
+        ++i;
+    }
+    if (i != n && p[i] != sep) {
+        // At most 3 + 5 * 4 digits here: no wrap.
+        const unsigned char c = p[i];
+        bool grouped = false;
+        if (i <= 3 && p[0] != '0') {
+            if (c == ' ' || (singleByte && c == 0xa0))
+                grouped = Groups<1>(p, n, i, c, sep, number);
+            else if (!singleByte && c == 0xc2)
+                grouped = Groups<2>(p, n, i, c, sep, number);
+            else if (!singleByte && c == 0xe2)
+                grouped = Groups<3>(p, n, i, c, sep, number);
+        }
+        if (!grouped)
+            return ParseUsualDigitByDigit(text, separator, singleByte, value);
+        if (number >= kDigitLimit)
+            return false;
+    } else if (i > 14) {
+        return false;
+    }
+    std::size_t places = 0;
+    if (i != n) { // at the separator
+        places = n - ++i;
+        if (places == 2) { // centimes, the usual fraction
+            const unsigned d0 = p[i] - unsigned{'0'}, d1 = p[i + 1] - unsigned{'0'};
+            if (d0 > 9 || d1 > 9)
+                return ParseUsualDigitByDigit(text, separator, singleByte, value);
+            value = static_cast<tax::TMoney>((number * 100 + d0 * 10 + d1) * 100);
+            return true;
+        }
+        if (places > 4)
+            return false;
+        for (; i != n; ++i) {
+            d = p[i] - unsigned{'0'};
+            if (d > 9)
+                return ParseUsualDigitByDigit(text, separator, singleByte, value);
+            number = number * 10 + d;
+        }
+    }
+    static constexpr std::uint64_t kUnits[] = {10000, 1000, 100, 10, 1};
+    value = static_cast<tax::TMoney>(number * kUnits[places]);
+    return true;
+}
+
+} // namespace
+
+bool ParseUsualAmount(std::string_view text, char separator, bool singleByte, tax::TMoney& value) noexcept {
+    const auto* const p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    const auto sep = static_cast<unsigned char>(separator);
+    if (n - 8 <= 3 && (sep | 2) == '.' && ParseCentimes(p, n, sep, singleByte, value))
+        return true;
+    return ParseUsualScalar(text, separator, singleByte, value);
 }
 
 tax::ParseResult ParseGroupedAmount(std::string_view text, char separator, std::string& scratch, bool singleByte) {

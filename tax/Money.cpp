@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -288,62 +289,83 @@ TMoney TextToMoney(std::string_view text, char separator) {
 TMoney TextToMoney(std::string_view text) { return TextToMoney(text, rtl::DecimalSeparator()); }
 
 namespace {
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+
+// Bytes stored in text order, the first character at out, on either byte order.
+inline void StoreText(char* out, std::uint64_t bytes) noexcept {
+    if constexpr (std::endian::native == std::endian::big)
+        bytes = __builtin_bswap64(bytes);
+    std::memcpy(out, &bytes, sizeof bytes);
+}
+inline void StoreText(char* out, std::uint32_t bytes) noexcept {
+    if constexpr (std::endian::native == std::endian::big)
+        bytes = __builtin_bswap32(bytes);
+    std::memcpy(out, &bytes, sizeof bytes);
+}
+
+constexpr std::uint64_t kZeros = 0x3030303030303030;
+constexpr std::uint64_t kEightDigits = 100000000;
+
+// The four digits of v < 10^4, one a byte (0 to 9), the first in the lowest:
+// the hundreds and the rest into two 16-bit lanes, then each lane into tens
+// and units. v / 100 is v * 5243 >> 19 below 43699, v / 10 is v * 103 >> 10
+// below 179, and no lane's product reaches the next lane.
+constexpr std::uint32_t FourDigits(std::uint32_t v) noexcept {
+    const std::uint32_t hundreds = v * 5243 >> 19;
+    const std::uint32_t pairs = hundreds | (v - hundreds * 100) << 16;
+    const std::uint32_t tens = (pairs * 103 >> 10) & 0x000F000F;
+    return tens | (pairs - tens * 10) << 8;
+}
+
+// The same for the eight digits of v < 10^8, in two 32-bit lanes first.
+constexpr std::uint64_t EightDigits(std::uint32_t v) noexcept {
+    const std::uint32_t high = v / 10000;
+    const std::uint64_t quads = high | std::uint64_t{v - high * 10000} << 32;
+    const std::uint64_t hundreds = (quads * 5243 >> 19) & 0x0000007F0000007F;
+    const std::uint64_t pairs = hundreds | (quads - hundreds * 100) << 16;
+    const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000F;
+    return tens | (pairs - tens * 10) << 8;
+}
+static_assert(EightDigits(12345678) == 0x0807060504030201 && FourDigits(9070) == 0x00070009);
+
 } // namespace
 
+// Fixed-size stores inside the room, no division loop: the integer part
+// (at most 15 digits) eight digits at a time, its leading zeros shifted out;
+// all four decimals, then the pointer moved past the last one not zero.
 char* MoneyToChars(char* out, TMoney value, char separator) noexcept {
-    if (value == 0) {
-        *out++ = '0';
-        return out;
-    }
+    const bool negative = value < 0;
     std::uint64_t magnitude = static_cast<std::uint64_t>(value);
-    if (value < 0) {
-        *out++ = '-';
+    if (negative)
         magnitude = 0 - magnitude; // also right for the smallest count
-    }
+    *out = '-';
+    out += negative;
     std::uint64_t whole = magnitude / 10000;
-    const auto fraction = static_cast<unsigned>(magnitude % 10000);
+    const auto fraction = static_cast<std::uint32_t>(magnitude - whole * 10000);
 
-    // The integer part (at most 15 digits): its length from its bit length
-    // (log10 2 ~ 1233 / 4096), then written backwards two digits at a time.
-    const std::uint64_t nonZero = whole | 1; // 0 is written like 1: one digit
-    const auto bits = static_cast<unsigned>(64 - __builtin_clzll(nonZero));
-    const unsigned guess = bits * 1233 >> 12;
-    const unsigned length = guess + (nonZero >= kPow10Integer[guess] ? 1u : 0u);
-    char* d = out + length;
-    while (whole >= 100) {
-        const auto pair = static_cast<std::size_t>(whole % 100) * 2;
-        whole /= 100;
-        *--d = kDigitPairs[pair + 1];
-        *--d = kDigitPairs[pair];
-    }
-    if (whole >= 10) {
-        *--d = kDigitPairs[whole * 2 + 1];
-        *--d = kDigitPairs[whole * 2];
+    // The last eight digits of the integer part, and how many of them are
+    // leading zeros not written (0 itself is one digit).
+    std::uint64_t digits = 0;
+    unsigned skip = 0;
+    if (whole >= kEightDigits) {
+        const auto high = static_cast<std::uint32_t>(whole / kEightDigits);
+        const std::uint64_t first = EightDigits(high);
+        const unsigned zeros = static_cast<unsigned>(std::countr_zero(first)) / 8;
+        StoreText(out, (first + kZeros) >> (8 * zeros));
+        out += 8 - zeros;
+        digits = EightDigits(static_cast<std::uint32_t>(whole - high * kEightDigits));
     } else {
-        *--d = static_cast<char>('0' + whole);
+        digits = EightDigits(static_cast<std::uint32_t>(whole));
+        skip = static_cast<unsigned>(std::countr_zero(digits | std::uint64_t{1} << 56)) / 8;
     }
-    out += length;
+    StoreText(out, (digits + kZeros) >> (8 * skip));
+    out += 8 - skip;
 
-    if (fraction != 0) {
-        *out++ = separator;
-        // All four digits are written (the room is there); the trailing zeros
-        // are then left out.
-        const std::size_t high = fraction / 100 * 2;
-        const std::size_t low = fraction % 100 * 2;
-        out[0] = kDigitPairs[high];
-        out[1] = kDigitPairs[high + 1];
-        out[2] = kDigitPairs[low];
-        out[3] = kDigitPairs[low + 1];
-        int n = 4;
-        while (out[n - 1] == '0')
-            --n;
-        out += n;
-    }
-    return out;
+    const std::uint32_t decimals = FourDigits(fraction);
+    out[0] = separator;
+    StoreText(out + 1, decimals + static_cast<std::uint32_t>(kZeros));
+    // The trailing zeros are the highest bytes; a zero fraction writes nothing.
+    const auto kept = 5 - static_cast<unsigned>(std::countl_zero(decimals | 1)) / 8;
+    return out + (fraction != 0 ? kept : 0);
 }
 
 std::string MoneyToText(TMoney value, char separator) {
