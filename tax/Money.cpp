@@ -290,11 +290,19 @@ TMoney TextToMoney(std::string_view text) { return TextToMoney(text, rtl::Decima
 
 namespace {
 
-// Bytes stored in text order, the first character at out, on either byte order.
-inline void StoreText(char* out, std::uint64_t bytes) noexcept {
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Two characters of the table in text order (the first in the low byte), and
+// four stored alike, on either byte order.
+inline std::uint32_t PairText(std::size_t pair) noexcept {
+    std::uint16_t bytes;
+    std::memcpy(&bytes, kDigitPairs + 2 * pair, sizeof bytes);
     if constexpr (std::endian::native == std::endian::big)
-        bytes = __builtin_bswap64(bytes);
-    std::memcpy(out, &bytes, sizeof bytes);
+        bytes = static_cast<std::uint16_t>(bytes << 8 | bytes >> 8);
+    return bytes;
 }
 inline void StoreText(char* out, std::uint32_t bytes) noexcept {
     if constexpr (std::endian::native == std::endian::big)
@@ -302,36 +310,54 @@ inline void StoreText(char* out, std::uint32_t bytes) noexcept {
     std::memcpy(out, &bytes, sizeof bytes);
 }
 
-constexpr std::uint64_t kZeros = 0x3030303030303030;
+// Digits two at a time without dividing: y is the number times 2^57 / 100^k,
+// rounded up, so its top bits are the first pair and each multiplication of
+// the rest by 100 brings up the next one; exact for every number below 10^8
+// (checked on all of them).
+constexpr unsigned kPoint = 57;
+constexpr std::uint64_t kBelowPoint = (std::uint64_t{1} << kPoint) - 1;
+constexpr std::uint64_t Scaled(std::uint64_t divisor) { return ((std::uint64_t{1} << kPoint) + divisor - 1) / divisor; }
+
+template <int Pairs>
+[[gnu::always_inline]] inline char* WritePairs(char* out, std::uint64_t y) noexcept {
+    for (int k = 0; k < Pairs; ++k) {
+        y = (y & kBelowPoint) * 100;
+        std::memcpy(out, kDigitPairs + 2 * (y >> kPoint), 2);
+        out += 2;
+    }
+    return out;
+}
+
+// The first pair without its leading zero: two bytes copied from one further
+// on in the table, the pointer moved by one (the second byte is written over
+// next, inside the room).
+template <int Pairs>
+[[gnu::always_inline]] inline char* WriteNumber(char* out, std::uint32_t n, std::uint64_t scale) noexcept {
+    const std::uint64_t y = n * scale;
+    const auto first = static_cast<std::size_t>(y >> kPoint);
+    const std::size_t single = first < 10 ? 1 : 0;
+    std::memcpy(out, kDigitPairs + 2 * first + single, 2);
+    return WritePairs<Pairs>(out + 2 - single, y);
+}
+
+// n < 10^8, no leading zero.
+inline char* WriteBelow1e8(char* out, std::uint32_t n) noexcept {
+    if (n < 100)
+        return WriteNumber<0>(out, n, Scaled(1));
+    if (n < 10000)
+        return WriteNumber<1>(out, n, Scaled(100));
+    if (n < 1000000)
+        return WriteNumber<2>(out, n, Scaled(10000));
+    return WriteNumber<3>(out, n, Scaled(1000000));
+}
+
 constexpr std::uint64_t kEightDigits = 100000000;
-
-// The four digits of v < 10^4, one a byte (0 to 9), the first in the lowest:
-// the hundreds and the rest into two 16-bit lanes, then each lane into tens
-// and units. v / 100 is v * 5243 >> 19 below 43699, v / 10 is v * 103 >> 10
-// below 179, and no lane's product reaches the next lane.
-constexpr std::uint32_t FourDigits(std::uint32_t v) noexcept {
-    const std::uint32_t hundreds = v * 5243 >> 19;
-    const std::uint32_t pairs = hundreds | (v - hundreds * 100) << 16;
-    const std::uint32_t tens = (pairs * 103 >> 10) & 0x000F000F;
-    return tens | (pairs - tens * 10) << 8;
-}
-
-// The same for the eight digits of v < 10^8, in two 32-bit lanes first.
-constexpr std::uint64_t EightDigits(std::uint32_t v) noexcept {
-    const std::uint32_t high = v / 10000;
-    const std::uint64_t quads = high | std::uint64_t{v - high * 10000} << 32;
-    const std::uint64_t hundreds = (quads * 5243 >> 19) & 0x0000007F0000007F;
-    const std::uint64_t pairs = hundreds | (quads - hundreds * 100) << 16;
-    const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000F;
-    return tens | (pairs - tens * 10) << 8;
-}
-static_assert(EightDigits(12345678) == 0x0807060504030201 && FourDigits(9070) == 0x00070009);
 
 } // namespace
 
-// Fixed-size stores inside the room, no division loop: the integer part
-// (at most 15 digits) eight digits at a time, its leading zeros shifted out;
-// all four decimals, then the pointer moved past the last one not zero.
+// No division loop: the integer part (at most 15 digits) by pairs, after
+// one test of its length; all four decimals in one store, then the pointer
+// moved past the last one not zero.
 char* MoneyToChars(char* out, TMoney value, char separator) noexcept {
     const bool negative = value < 0;
     std::uint64_t magnitude = static_cast<std::uint64_t>(value);
@@ -339,32 +365,24 @@ char* MoneyToChars(char* out, TMoney value, char separator) noexcept {
         magnitude = 0 - magnitude; // also right for the smallest count
     *out = '-';
     out += negative;
-    std::uint64_t whole = magnitude / 10000;
+    const std::uint64_t whole = magnitude / 10000;
     const auto fraction = static_cast<std::uint32_t>(magnitude - whole * 10000);
-
-    // The last eight digits of the integer part, and how many of them are
-    // leading zeros not written (0 itself is one digit).
-    std::uint64_t digits = 0;
-    unsigned skip = 0;
-    if (whole >= kEightDigits) {
-        const auto high = static_cast<std::uint32_t>(whole / kEightDigits);
-        const std::uint64_t first = EightDigits(high);
-        const unsigned zeros = static_cast<unsigned>(std::countr_zero(first)) / 8;
-        StoreText(out, (first + kZeros) >> (8 * zeros));
-        out += 8 - zeros;
-        digits = EightDigits(static_cast<std::uint32_t>(whole - high * kEightDigits));
+    if (whole < kEightDigits) {
+        out = WriteBelow1e8(out, static_cast<std::uint32_t>(whole));
     } else {
-        digits = EightDigits(static_cast<std::uint32_t>(whole));
-        skip = static_cast<unsigned>(std::countr_zero(digits | std::uint64_t{1} << 56)) / 8;
+        const auto high = static_cast<std::uint32_t>(whole / kEightDigits);
+        out = WriteBelow1e8(out, high);
+        // The last eight digits, leading zeros and all.
+        const std::uint64_t y = (whole - high * kEightDigits) * Scaled(1000000);
+        std::memcpy(out, kDigitPairs + 2 * (y >> kPoint), 2);
+        out = WritePairs<3>(out + 2, y);
     }
-    StoreText(out, (digits + kZeros) >> (8 * skip));
-    out += 8 - skip;
-
-    const std::uint32_t decimals = FourDigits(fraction);
+    const std::uint64_t y = fraction * Scaled(100);
+    const std::uint32_t decimals = PairText(y >> kPoint) | PairText((y & kBelowPoint) * 100 >> kPoint) << 16;
     out[0] = separator;
-    StoreText(out + 1, decimals + static_cast<std::uint32_t>(kZeros));
+    StoreText(out + 1, decimals);
     // The trailing zeros are the highest bytes; a zero fraction writes nothing.
-    const auto kept = 5 - static_cast<unsigned>(std::countl_zero(decimals | 1)) / 8;
+    const auto kept = 5 - static_cast<unsigned>(std::countl_zero((decimals ^ 0x30303030) | 1)) / 8;
     return out + (fraction != 0 ? kept : 0);
 }
 
