@@ -200,13 +200,17 @@ inline std::uint64_t LoadText8(const unsigned char* p) noexcept {
     const std::uint64_t t = w ^ (kDigits | std::uint64_t{separator} << 40 | mark << 8 | (twoBytes ? 0xc2 : 0));
     if (((t | ((t & kLow7) + kLimits)) & kHigh) != 0)
         return false;
-    // The first group, right-aligned in a word of four digits (n >= 8: the
-    // load stays inside the text), checked and read alike.
-    const std::uint32_t head = (LoadText(p) ^ 0x30303030) << (8 * (4 - first));
-    if (((head | ((head & 0x7f7f7f7f) + 0x76767676)) & 0x80808080) != 0 || p[0] == '0')
+    // The first group: one to three digits, the first not 0.
+    unsigned head = p[0] - unsigned{'1'};
+    if (head > 8)
         return false;
-    const std::uint32_t headPairs = head * 10 + (head >> 8);
-    const std::uint32_t number = (headPairs & 0xff) * 100 + (headPairs >> 16 & 0xff);
+    ++head;
+    for (std::size_t i = 1; i != first; ++i) {
+        const unsigned d = p[i] - unsigned{'0'};
+        if (d > 9)
+            return false;
+        head = head * 10 + d;
+    }
     // Pairs, then the eight digits: the group's three times 1000 plus the
     // decimals.
     const std::uint64_t pairs = t * 10 + (t >> 8);
@@ -214,7 +218,7 @@ inline std::uint64_t LoadText8(const unsigned char* p) noexcept {
                                  (pairs >> 16 & 0x000000ff000000ff) * (1 + (std::uint64_t{10000} << 32))) >>
                                 32;
     const std::uint64_t decimals = pairs >> 48 & 0xff;
-    value = static_cast<tax::TMoney>(std::uint64_t{number} * 10000000 + eight * 10 + decimals * 90);
+    value = static_cast<tax::TMoney>(std::uint64_t{head} * 10000000 + eight * 10 + decimals * 90);
     return true;
 }
 
