@@ -184,41 +184,49 @@ inline std::uint64_t LoadText8(const unsigned char* p) noexcept {
 // bytes are checked in one word against what they should be (the byte
 // before a one-byte mark, the first group's last digit, left out), then
 // read as eight digits with the marks and the separator as zeros.
-[[gnu::always_inline]] inline bool ParseCentimes(const unsigned char* p, std::size_t n, unsigned char separator,
-                                                 bool singleByte, tax::TMoney& value) noexcept {
+template <bool SingleByte, unsigned char Separator>
+[[gnu::always_inline]] inline bool ParseCentimes(const unsigned char* p, std::size_t n, tax::TMoney& value) noexcept {
+    constexpr std::uint64_t kDigits = 0x3030003030300000 | std::uint64_t{Separator} << 40; // as it should be
+    constexpr std::uint64_t kLimits = 0x76767f7676767f7f; // + this carries to bit 7: not a digit, not 0
+    constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7f, kHigh = 0x8080808080808080;
     std::uint64_t w = LoadText8(p + n - 8);
     const auto mark = static_cast<unsigned>(w >> 8 & 0xff);
-    const bool twoBytes = !singleByte && mark == 0xa0;
-    if (!twoBytes)
-        w &= ~std::uint64_t{0xff};
-    const std::size_t first = n - (twoBytes ? 8 : 7);
-    if ((mark != ' ' && mark != 0xa0) || first - 1 > 2)
-        return false;
-    constexpr std::uint64_t kDigits = 0x3030003030300000;      // '0' where a digit stands
-    constexpr std::uint64_t kLimits = 0x76767f7676767f7f;      // + this carries to bit 7: not a digit, not 0
-    constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7f, kHigh = 0x8080808080808080;
-    const std::uint64_t t = w ^ (kDigits | std::uint64_t{separator} << 40 | mark << 8 | (twoBytes ? 0xc2 : 0));
-    if (((t | ((t & kLow7) + kLimits)) & kHigh) != 0)
+    std::size_t first;
+    std::uint64_t t;
+    if (!SingleByte && mark == 0xa0) {
+        first = n - 8;
+        t = w ^ (kDigits | 0xa0c2);
+    } else {
+        if (mark != ' ' && (!SingleByte || mark != 0xa0))
+            return false;
+        first = n - 7;
+        t = (w & ~std::uint64_t{0xff}) ^ (kDigits | mark << 8);
+    }
+    if (((t | ((t & kLow7) + kLimits)) & kHigh) != 0 || first - 1 > 2)
         return false;
     // The first group: one to three digits, the first not 0.
     unsigned head = p[0] - unsigned{'1'};
     if (head > 8)
         return false;
     ++head;
-    for (std::size_t i = 1; i != first; ++i) {
-        const unsigned d = p[i] - unsigned{'0'};
+    if (first >= 2) {
+        const unsigned d = p[1] - unsigned{'0'};
         if (d > 9)
             return false;
         head = head * 10 + d;
+        if (first == 3) {
+            const unsigned e = p[2] - unsigned{'0'};
+            if (e > 9)
+                return false;
+            head = head * 10 + e;
+        }
     }
-    // Pairs, then the eight digits: the group's three times 1000 plus the
-    // decimals.
+    // Adjacent digits paired (byte i: ten times digit i plus digit i + 1):
+    // the group's first two, then its third, and the decimals.
     const std::uint64_t pairs = t * 10 + (t >> 8);
-    const std::uint64_t eight = ((pairs & 0x000000ff000000ff) * (100 + (std::uint64_t{1000000} << 32)) +
-                                 (pairs >> 16 & 0x000000ff000000ff) * (1 + (std::uint64_t{10000} << 32))) >>
-                                32;
+    const std::uint64_t group = (pairs >> 16 & 0xff) * 10 + (t >> 32 & 0xff);
     const std::uint64_t decimals = pairs >> 48 & 0xff;
-    value = static_cast<tax::TMoney>(std::uint64_t{head} * 10000000 + eight * 10 + decimals * 90);
+    value = static_cast<tax::TMoney>(std::uint64_t{head} * 10000000 + group * 10000 + decimals * 100);
     return true;
 }
 
@@ -294,8 +302,13 @@ bool ParseUsualAmount(std::string_view text, char separator, bool singleByte, ta
     const auto* const p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
     const auto sep = static_cast<unsigned char>(separator);
-    if (n - 8 <= 3 && (sep | 2) == '.' && ParseCentimes(p, n, sep, singleByte, value))
-        return true;
+    if (n - 8 <= 3) {
+        // Each encoding and separator its own constants.
+        if (sep == ',' && (singleByte ? ParseCentimes<true, ','>(p, n, value) : ParseCentimes<false, ','>(p, n, value)))
+            return true;
+        if (sep == '.' && (singleByte ? ParseCentimes<true, '.'>(p, n, value) : ParseCentimes<false, '.'>(p, n, value)))
+            return true;
+    }
     return ParseUsualScalar(text, separator, singleByte, value);
 }
 
