@@ -181,9 +181,9 @@ inline std::uint64_t LoadText8(const unsigned char* p) noexcept {
 // The commonest field of all, "145 640,08": one to three digits (the first
 // not 0), one mark of one or two bytes (the space, 0xA0 in a code page, C2 A0
 // in UTF-8), three digits, the separator and two decimals. Its last eight
-// bytes are checked in one word against what they should be (the byte
-// before a one-byte mark, the first group's last digit, left out), then
-// read as eight digits with the marks and the separator as zeros.
+// bytes are checked in one word against what they should be (a one-byte
+// mark, known by then, and the first group's last digit before it left
+// out); the group and the decimals come from that word's digit pairs.
 template <bool SingleByte, unsigned char Separator>
 [[gnu::always_inline]] inline bool ParseCentimes(const unsigned char* p, std::size_t n, tax::TMoney& value) noexcept {
     constexpr std::uint64_t kDigits = 0x3030003030300000 | std::uint64_t{Separator} << 40; // as it should be
@@ -200,7 +200,7 @@ template <bool SingleByte, unsigned char Separator>
         if (mark != ' ' && (!SingleByte || mark != 0xa0))
             return false;
         first = n - 7;
-        t = (w & ~std::uint64_t{0xff}) ^ (kDigits | mark << 8);
+        t = (w & ~std::uint64_t{0xffff}) ^ kDigits; // the mark is known
     }
     if (((t | ((t & kLow7) + kLimits)) & kHigh) != 0 || first - 1 > 2)
         return false;
