@@ -378,7 +378,8 @@ char* MoneyToChars(char* out, TMoney value, char separator) noexcept {
         out = WritePairs<3>(out + 2, y);
     }
     const std::uint64_t y = fraction * Scaled(100);
-    const std::uint32_t decimals = PairText(y >> kPoint) | PairText((y & kBelowPoint) * 100 >> kPoint) << 16;
+    const std::uint32_t decimals = PairText(static_cast<std::size_t>(y >> kPoint)) |
+                                   PairText(static_cast<std::size_t>((y & kBelowPoint) * 100 >> kPoint)) << 16;
     out[0] = separator;
     StoreText(out + 1, decimals);
     // The trailing zeros are the highest bytes; a zero fraction writes nothing.
