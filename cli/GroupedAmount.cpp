@@ -178,6 +178,28 @@ inline std::uint64_t LoadText8(const unsigned char* p) noexcept {
     return bytes;
 }
 
+// The first group of a grouped field, p[0] to p[first - 1]: one to three
+// digits, the first not 0.
+[[gnu::always_inline]] inline bool ReadFirstGroup(const unsigned char* p, std::size_t first, unsigned& head) noexcept {
+    head = p[0] - unsigned{'1'};
+    if (head > 8 || first - 1 > 2)
+        return false;
+    ++head;
+    if (first >= 2) {
+        const unsigned d = p[1] - unsigned{'0'};
+        if (d > 9)
+            return false;
+        head = head * 10 + d;
+        if (first == 3) {
+            const unsigned e = p[2] - unsigned{'0'};
+            if (e > 9)
+                return false;
+            head = head * 10 + e;
+        }
+    }
+    return true;
+}
+
 // The commonest field of all, "145 640,08": one to three digits (the first
 // not 0), one mark of one or two bytes (the space, 0xA0 in a code page, C2 A0
 // in UTF-8), three digits, the separator and two decimals. Its last eight
@@ -202,25 +224,11 @@ template <bool SingleByte, unsigned char Separator>
         first = n - 7;
         t = (w & ~std::uint64_t{0xffff}) ^ kDigits; // the mark is known
     }
-    if (((t | ((t & kLow7) + kLimits)) & kHigh) != 0 || first - 1 > 2)
+    if (((t | ((t & kLow7) + kLimits)) & kHigh) != 0)
         return false;
-    // The first group: one to three digits, the first not 0.
-    unsigned head = p[0] - unsigned{'1'};
-    if (head > 8)
+    unsigned head = 0;
+    if (!ReadFirstGroup(p, first, head))
         return false;
-    ++head;
-    if (first >= 2) {
-        const unsigned d = p[1] - unsigned{'0'};
-        if (d > 9)
-            return false;
-        head = head * 10 + d;
-        if (first == 3) {
-            const unsigned e = p[2] - unsigned{'0'};
-            if (e > 9)
-                return false;
-            head = head * 10 + e;
-        }
-    }
     // Adjacent digits paired (byte i: ten times digit i plus digit i + 1):
     // the group's first two, then its third, and the decimals.
     const std::uint64_t pairs = t * 10 + (t >> 8);
@@ -231,6 +239,53 @@ template <bool SingleByte, unsigned char Separator>
 }
 
 // Past it, a text may hold more than 14 digits (and the count could wrap).
+// Two more of the usual fields, in a word of four bytes the same way:
+// "9,99" to "9999,99" (no grouping: any digits, 0 first too), and
+// "99 999" (one to three digits, one mark, three digits, no decimals).
+template <unsigned char Separator>
+[[gnu::always_inline]] inline bool ParseUngroupedCentimes(const unsigned char* p, std::size_t n,
+                                                          tax::TMoney& value) noexcept {
+    const std::uint32_t t = LoadText(p + n - 4) ^ (0x30300030 | std::uint32_t{Separator} << 8);
+    if (((t | ((t & 0x7f7f7f7f) + 0x76767f76)) & 0x80808080) != 0)
+        return false;
+    unsigned whole = 0;
+    for (std::size_t i = 0; i != n - 4; ++i) {
+        const unsigned d = p[i] - unsigned{'0'};
+        if (d > 9)
+            return false;
+        whole = whole * 10 + d;
+    }
+    whole = whole * 10 + (t & 0xff);
+    value = static_cast<tax::TMoney>(std::uint64_t{whole} * 10000 + ((t >> 16 & 0xff) * 10 + (t >> 24)) * 100);
+    return true;
+}
+
+template <bool SingleByte>
+[[gnu::always_inline]] inline bool ParseThousands(const unsigned char* p, std::size_t n, tax::TMoney& value) noexcept {
+    const std::uint32_t w = LoadText(p + n - 4);
+    const unsigned mark = w & 0xff;
+    std::size_t first = n - 4;
+    if (!SingleByte && mark == 0xa0) {
+        if (p[n - 5] != 0xc2)
+            return false;
+        first = n - 5;
+    } else if (mark != ' ' && (!SingleByte || mark != 0xa0)) {
+        return false;
+    }
+    const std::uint32_t t = (w ^ 0x30303000) & 0xffffff00;
+    unsigned head = 0;
+    if (((t | ((t & 0x7f7f7f7f) + 0x76767676)) & 0x80808080) != 0 || !ReadFirstGroup(p, first, head))
+        return false;
+    const unsigned group = (t >> 8 & 0xff) * 100 + (t >> 16 & 0xff) * 10 + (t >> 24);
+    value = static_cast<tax::TMoney>((std::uint64_t{head} * 1000 + group) * 10000);
+    return true;
+}
+
+// The shorter fields that a word reads, then every other one digit by
+// digit. Out of line, as the commonest field is read without it.
+template <bool SingleByte, unsigned char Separator>
+[[gnu::noinline]] bool ParseShorter(std::string_view text, tax::TMoney& value) noexcept;
+
 constexpr std::size_t kLongest = 24;
 constexpr std::uint64_t kDigitLimit = 100000000000000; // 10^14
 
@@ -296,18 +351,34 @@ constexpr std::uint64_t kDigitLimit = 100000000000000; // 10^14
     return true;
 }
 
+template <bool SingleByte, unsigned char Separator>
+bool ParseShorter(std::string_view text, tax::TMoney& value) noexcept {
+    const auto* const p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    if (n == 8 && ParseThousands<SingleByte>(p, n, value))
+        return true;
+    if (n - 4 <= 3 && (p[n - 3] == Separator ? ParseUngroupedCentimes<Separator>(p, n, value)
+                                              : ParseThousands<SingleByte>(p, n, value)))
+        return true;
+    return ParseUsualScalar(text, static_cast<char>(Separator), SingleByte, value);
+}
+
 } // namespace
 
 bool ParseUsualAmount(std::string_view text, char separator, bool singleByte, tax::TMoney& value) noexcept {
     const auto* const p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
     const auto sep = static_cast<unsigned char>(separator);
-    if (n - 8 <= 3) {
-        // Each encoding and separator its own constants.
-        if (sep == ',' && (singleByte ? ParseCentimes<true, ','>(p, n, value) : ParseCentimes<false, ','>(p, n, value)))
+    // Each encoding and separator with their own constants.
+    if (sep == ',') {
+        if (n - 8 <= 3 && (singleByte ? ParseCentimes<true, ','>(p, n, value) : ParseCentimes<false, ','>(p, n, value)))
             return true;
-        if (sep == '.' && (singleByte ? ParseCentimes<true, '.'>(p, n, value) : ParseCentimes<false, '.'>(p, n, value)))
+        return singleByte ? ParseShorter<true, ','>(text, value) : ParseShorter<false, ','>(text, value);
+    }
+    if (sep == '.') {
+        if (n - 8 <= 3 && (singleByte ? ParseCentimes<true, '.'>(p, n, value) : ParseCentimes<false, '.'>(p, n, value)))
             return true;
+        return singleByte ? ParseShorter<true, '.'>(text, value) : ParseShorter<false, '.'>(text, value);
     }
     return ParseUsualScalar(text, separator, singleByte, value);
 }

@@ -114,10 +114,11 @@ TEST(GroupedAmount, OnePassIsTheLongWay) {
     }
 }
 
-// The shape of the commonest fields, "145 640,08", read in one word: every
-// length of group around it, each mark and the bytes of one, the decimals
-// from none to five, then often one byte changed into one that could pass
-// for another part (a digit, 0, a mark's byte, a separator, NUL).
+// The shapes of the usual fields, "145 640,08", "5,75", "12 000", read in one
+// word: every length of group around them, each mark and the bytes of one,
+// the decimals from none to five, then often one byte changed into one that
+// could pass for another part (a digit or its neighbours, a mark's byte or
+// its neighbours, a separator, NUL).
 TEST(GroupedAmount, OnePassIsTheLongWayAroundTheUsualShape) {
     static const char* const kMarks[] = {" ", NBSP, NNBSP, "\xa0", "\xc2", "\xc2 ", "\xa0\xa0", "", "  "};
     static const char kBytes[] = {'0', '1', '9', '/', ':', '?', '\xb5', ' ', '!', '\xa0', '\xa1', '\xc2', '\xc3', '\xe2', '\x80', '\xaf', ',', '.', '\0', '-', 'e'};
@@ -132,7 +133,7 @@ TEST(GroupedAmount, OnePassIsTheLongWayAroundTheUsualShape) {
     for (int round = 0; round < 300000; ++round) {
         const std::string mark = kMarks[next(std::size(kMarks))];
         text = digits(1 + next(next(8) == 0 ? 18 : 4));
-        for (std::uint32_t groups = next(8) == 0 ? next(7) : 1; groups != 0; --groups)
+        for (std::uint32_t groups = next(8) == 0 ? next(7) : next(6) == 0 ? 0 : 1; groups != 0; --groups)
             text += (next(16) == 0 ? std::string(kMarks[next(std::size(kMarks))]) : mark) + digits(next(6) == 0 ? 2 + next(3) : 3);
         if (next(6) != 0)
             text += std::string(1, ",.,. "[next(5)]) + digits(next(5) == 0 ? next(6) : 2);
