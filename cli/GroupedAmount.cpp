@@ -238,7 +238,6 @@ template <bool SingleByte, unsigned char Separator>
     return true;
 }
 
-// Past it, a text may hold more than 14 digits (and the count could wrap).
 // Two more of the usual fields, in a word of four bytes the same way:
 // "9,99" to "9999,99" (no grouping: any digits, 0 first too), and
 // "99 999" (one to three digits, one mark, three digits, no decimals).
@@ -286,6 +285,7 @@ template <bool SingleByte>
 template <bool SingleByte, unsigned char Separator>
 [[gnu::noinline]] bool ParseShorter(std::string_view text, tax::TMoney& value) noexcept;
 
+// Past it, a text may hold more than 14 digits (and the count could wrap).
 constexpr std::size_t kLongest = 24;
 constexpr std::uint64_t kDigitLimit = 100000000000000; // 10^14
 
