@@ -265,7 +265,8 @@ template <bool SingleByte>
     const unsigned mark = w & 0xff;
     std::size_t first = n - 4;
     if (!SingleByte && mark == 0xa0) {
-        if (p[n - 5] != 0xc2)
+        // "\xa0" "999" alone has no byte before its mark.
+        if (n < 6 || p[n - 5] != 0xc2)
             return false;
         first = n - 5;
     } else if (mark != ' ' && (!SingleByte || mark != 0xa0)) {
