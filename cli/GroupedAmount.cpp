@@ -139,12 +139,18 @@ bool ParseUsualDigitByDigit(std::string_view text, char separator, bool singleBy
 
 namespace {
 
-// Four bytes in text order, the first in the lowest, on either byte order.
-inline std::uint32_t LoadText(const unsigned char* p) noexcept {
-    std::uint32_t bytes;
+// Four or eight bytes in text order, the first in the lowest, on either byte
+// order.
+template <class Word>
+inline Word LoadText(const unsigned char* p) noexcept {
+    Word bytes;
     std::memcpy(&bytes, p, sizeof bytes);
-    if constexpr (std::endian::native == std::endian::big)
-        bytes = __builtin_bswap32(bytes);
+    if constexpr (std::endian::native == std::endian::big) {
+        if constexpr (sizeof bytes == 8)
+            bytes = __builtin_bswap64(bytes);
+        else
+            bytes = __builtin_bswap32(bytes);
+    }
     return bytes;
 }
 
@@ -161,21 +167,13 @@ template <std::size_t Mark>
     do {
         if (n - i < Mark + 3 || (Mark >= 2 && p[i] != c) || (Mark == 3 && p[i + 1] != 0x80))
             return false;
-        const std::uint32_t t = LoadText(p + i + Mark - 1) ^ (kDigits | last);
+        const std::uint32_t t = LoadText<std::uint32_t>(p + i + Mark - 1) ^ (kDigits | last);
         if (((t | ((t & 0x7f7f7f7f) + 0x7676767f)) & 0x80808080) != 0)
             return false;
         number = number * 1000 + (t >> 8 & 0xff) * 100 + (t >> 16 & 0xff) * 10 + (t >> 24);
         i += Mark + 3;
     } while (i != n && p[i] != separator);
     return true;
-}
-
-inline std::uint64_t LoadText8(const unsigned char* p) noexcept {
-    std::uint64_t bytes;
-    std::memcpy(&bytes, p, sizeof bytes);
-    if constexpr (std::endian::native == std::endian::big)
-        bytes = __builtin_bswap64(bytes);
-    return bytes;
 }
 
 // The first group of a grouped field, p[0] to p[first - 1]: one to three
@@ -211,7 +209,7 @@ template <bool SingleByte, unsigned char Separator>
     constexpr std::uint64_t kDigits = 0x3030003030300000 | std::uint64_t{Separator} << 40; // as it should be
     constexpr std::uint64_t kLimits = 0x76767f7676767f7f; // + this carries to bit 7: not a digit, not 0
     constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7f, kHigh = 0x8080808080808080;
-    std::uint64_t w = LoadText8(p + n - 8);
+    std::uint64_t w = LoadText<std::uint64_t>(p + n - 8);
     const auto mark = static_cast<unsigned>(w >> 8 & 0xff);
     std::size_t first;
     std::uint64_t t;
@@ -244,7 +242,7 @@ template <bool SingleByte, unsigned char Separator>
 template <unsigned char Separator>
 [[gnu::always_inline]] inline bool ParseUngroupedCentimes(const unsigned char* p, std::size_t n,
                                                           tax::TMoney& value) noexcept {
-    const std::uint32_t t = LoadText(p + n - 4) ^ (0x30300030 | std::uint32_t{Separator} << 8);
+    const std::uint32_t t = LoadText<std::uint32_t>(p + n - 4) ^ (0x30300030 | std::uint32_t{Separator} << 8);
     if (((t | ((t & 0x7f7f7f7f) + 0x76767f76)) & 0x80808080) != 0)
         return false;
     unsigned whole = 0;
@@ -261,7 +259,7 @@ template <unsigned char Separator>
 
 template <bool SingleByte>
 [[gnu::always_inline]] inline bool ParseThousands(const unsigned char* p, std::size_t n, tax::TMoney& value) noexcept {
-    const std::uint32_t w = LoadText(p + n - 4);
+    const std::uint32_t w = LoadText<std::uint32_t>(p + n - 4);
     const unsigned mark = w & 0xff;
     std::size_t first = n - 4;
     if (!SingleByte && mark == 0xa0) {
