@@ -23,19 +23,24 @@ private:
     void Header(const CsvRecord&, bool) override {}
     void Blank(const CsvRecord&) override {}
 
+    // Most rows agree: counted here, without the frame that reporting needs.
     void Figures(const CsvRecord& record, const RowFigures& row) override {
         if (!row.valid)
             return;
+        if (!row.noRecorded && row.rounded == row.recorded) {
+            ++agree_;
+            return;
+        }
+        Disagree(record, row);
+    }
+
+    [[gnu::noinline]] void Disagree(const CsvRecord& record, const RowFigures& row) {
         const SheetFormat& f = in_->format;
         if (row.noRecorded) {
             // The figure the clerk needs to fill the cell.
             ++missing_;
             ReportLine(record, row.amountText, {}, MoneyText(row.rounded, f.separator, f.grouping, decimals_), {},
                        _("no recorded figure"));
-            return;
-        }
-        if (row.rounded == row.recorded) {
-            ++agree_;
             return;
         }
         ++differ_;

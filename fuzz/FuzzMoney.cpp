@@ -10,7 +10,10 @@
 //   nearest integer, ties to even (computed here in 128-bit integers);
 // - counts and taxes agree with the exact integer model of every rounding
 //   (tests/support/ExactModel.h), wherever the model reaches;
-// - every valid count survives the round trip MoneyToText -> ParseMoney;
+// - every valid count survives the round trip MoneyToText -> ParseMoney, and
+//   the result text of every count (also of the count taken straight from the
+//   input's bytes) is the plain one, digits by division, with nothing written
+//   past its room;
 // - the caller's x87 control word and flags come back unchanged, and the
 //   result is the same whatever word the caller runs under, including the
 //   word with invalid, zero-divide and overflow unmasked (a leaked exception
@@ -26,6 +29,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -51,6 +55,34 @@ namespace {
         if (!(cond))                                                                               \
             Fail(what, text, separator);                                                           \
     } while (false)
+
+// The result text the plain way: digits by division, the trailing zeros of
+// the decimals dropped.
+std::string PlainMoneyText(tax::TMoney value, char separator) {
+    const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::string digits;
+    for (std::uint64_t whole = magnitude / 10000; digits.empty() || whole != 0; whole /= 10)
+        digits.insert(digits.begin(), static_cast<char>('0' + whole % 10));
+    std::string text = (value < 0 ? "-" : "") + digits;
+    std::string decimals;
+    for (std::uint64_t f = magnitude % 10000, k = 0; k < 4; ++k, f /= 10)
+        decimals.insert(decimals.begin(), static_cast<char>('0' + f % 10));
+    while (!decimals.empty() && decimals.back() == '0')
+        decimals.pop_back();
+    if (!decimals.empty())
+        text += separator + decimals;
+    return text;
+}
+
+void CheckResultText(tax::TMoney value, std::string_view text, char separator) {
+    char buffer[tax::kMaxMoneyTextLength + 8];
+    std::memset(buffer, '#', sizeof buffer);
+    const char* end = tax::MoneyToChars(buffer, value, separator);
+    FUZZ_CHECK(std::string_view(buffer, static_cast<std::size_t>(end - buffer)) == PlainMoneyText(value, separator),
+               "MoneyToChars differs from the plain result text");
+    for (std::size_t i = tax::kMaxMoneyTextLength; i < sizeof buffer; ++i)
+        FUZZ_CHECK(buffer[i] == '#', "MoneyToChars wrote past its room");
+}
 
 // The x87 words a caller may run under: the Linux default, the window's
 // default with three exceptions unmasked, and 53-bit precision rounding down.
@@ -239,6 +271,7 @@ void CheckOne(std::string_view text, char separator) {
     FUZZ_CHECK(shown == chars, "MoneyToText and MoneyToChars differ");
     const tax::ParseResult back = tax::ParseMoney(shown, separator);
     FUZZ_CHECK(back.ok() && back.value == r.value, "round trip MoneyToText -> ParseMoney");
+    CheckResultText(r.value, text, separator);
 
     // The scale: no exception even with three of them unmasked, nothing owed
     // up to 15000, never more than a third of the amount above it.
@@ -269,17 +302,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     CheckOne(text, '.');
     CheckOne(text, ',');
-#if RTL_HAVE_X87
     // Any count at all, from the first eight bytes.
     if (size >= 8) {
         std::uint64_t bits = 0;
         for (std::size_t i = 0; i < 8; ++i)
             bits = bits << 8 | data[i];
         const auto count = static_cast<tax::TMoney>(bits);
+        CheckResultText(count, text.substr(0, 8), ',');
+        // Small ones too: every length of integer part, every fraction.
+        CheckResultText(static_cast<tax::TMoney>(bits >> (bits % 61)), text.substr(0, 8), '.');
+#if RTL_HAVE_X87
         if (tax::soft::ComputeIrg2008(count) != tax::x87::ComputeIrg2008(count))
             Fail("the software path and the x87 unit disagree on the tax of the count in the first eight bytes",
                  text.substr(0, 8), '.');
-    }
 #endif
+    }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -288,62 +289,102 @@ TMoney TextToMoney(std::string_view text, char separator) {
 TMoney TextToMoney(std::string_view text) { return TextToMoney(text, rtl::DecimalSeparator()); }
 
 namespace {
+
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
-} // namespace
 
-char* MoneyToChars(char* out, TMoney value, char separator) noexcept {
-    if (value == 0) {
-        *out++ = '0';
-        return out;
-    }
-    std::uint64_t magnitude = static_cast<std::uint64_t>(value);
-    if (value < 0) {
-        *out++ = '-';
-        magnitude = 0 - magnitude; // also right for the smallest count
-    }
-    std::uint64_t whole = magnitude / 10000;
-    const auto fraction = static_cast<unsigned>(magnitude % 10000);
+// Two characters of the table in text order (the first in the low byte), and
+// four stored alike, on either byte order.
+inline std::uint32_t PairText(std::size_t pair) noexcept {
+    std::uint16_t bytes;
+    std::memcpy(&bytes, kDigitPairs + 2 * pair, sizeof bytes);
+    if constexpr (std::endian::native == std::endian::big)
+        bytes = static_cast<std::uint16_t>(bytes << 8 | bytes >> 8);
+    return bytes;
+}
+inline void StoreText(char* out, std::uint32_t bytes) noexcept {
+    if constexpr (std::endian::native == std::endian::big)
+        bytes = __builtin_bswap32(bytes);
+    std::memcpy(out, &bytes, sizeof bytes);
+}
 
-    // The integer part (at most 15 digits): its length from its bit length
-    // (log10 2 ~ 1233 / 4096), then written backwards two digits at a time.
-    const std::uint64_t nonZero = whole | 1; // 0 is written like 1: one digit
-    const auto bits = static_cast<unsigned>(64 - __builtin_clzll(nonZero));
-    const unsigned guess = bits * 1233 >> 12;
-    const unsigned length = guess + (nonZero >= kPow10Integer[guess] ? 1u : 0u);
-    char* d = out + length;
-    while (whole >= 100) {
-        const auto pair = static_cast<std::size_t>(whole % 100) * 2;
-        whole /= 100;
-        *--d = kDigitPairs[pair + 1];
-        *--d = kDigitPairs[pair];
-    }
-    if (whole >= 10) {
-        *--d = kDigitPairs[whole * 2 + 1];
-        *--d = kDigitPairs[whole * 2];
-    } else {
-        *--d = static_cast<char>('0' + whole);
-    }
-    out += length;
+// Digits two at a time without dividing: y is the number times 2^57 / 100^k,
+// rounded up, so its top bits are the first pair and each multiplication of
+// the rest by 100 brings up the next one; exact for every number below 10^8
+// (checked on all of them).
+constexpr unsigned kPoint = 57;
+constexpr std::uint64_t kBelowPoint = (std::uint64_t{1} << kPoint) - 1;
+constexpr std::uint64_t Scaled(std::uint64_t divisor) { return ((std::uint64_t{1} << kPoint) + divisor - 1) / divisor; }
 
-    if (fraction != 0) {
-        *out++ = separator;
-        // All four digits are written (the room is there); the trailing zeros
-        // are then left out.
-        const std::size_t high = fraction / 100 * 2;
-        const std::size_t low = fraction % 100 * 2;
-        out[0] = kDigitPairs[high];
-        out[1] = kDigitPairs[high + 1];
-        out[2] = kDigitPairs[low];
-        out[3] = kDigitPairs[low + 1];
-        int n = 4;
-        while (out[n - 1] == '0')
-            --n;
-        out += n;
+template <int Pairs>
+[[gnu::always_inline]] inline char* WritePairs(char* out, std::uint64_t y) noexcept {
+    for (int k = 0; k < Pairs; ++k) {
+        y = (y & kBelowPoint) * 100;
+        std::memcpy(out, kDigitPairs + 2 * (y >> kPoint), 2);
+        out += 2;
     }
     return out;
+}
+
+// The first pair without its leading zero: two bytes copied from one further
+// on in the table, the pointer moved by one (the second byte is written over
+// next, inside the room).
+template <int Pairs>
+[[gnu::always_inline]] inline char* WriteNumber(char* out, std::uint32_t n, std::uint64_t scale) noexcept {
+    const std::uint64_t y = n * scale;
+    const auto first = static_cast<std::size_t>(y >> kPoint);
+    const std::size_t single = first < 10 ? 1 : 0;
+    std::memcpy(out, kDigitPairs + 2 * first + single, 2);
+    return WritePairs<Pairs>(out + 2 - single, y);
+}
+
+// n < 10^8, no leading zero.
+inline char* WriteBelow1e8(char* out, std::uint32_t n) noexcept {
+    if (n < 100)
+        return WriteNumber<0>(out, n, Scaled(1));
+    if (n < 10000)
+        return WriteNumber<1>(out, n, Scaled(100));
+    if (n < 1000000)
+        return WriteNumber<2>(out, n, Scaled(10000));
+    return WriteNumber<3>(out, n, Scaled(1000000));
+}
+
+constexpr std::uint64_t kEightDigits = 100000000;
+
+} // namespace
+
+// No division loop: the integer part (at most 15 digits) by pairs, after
+// one test of its length; all four decimals in one store, then the pointer
+// moved past the last one not zero.
+char* MoneyToChars(char* out, TMoney value, char separator) noexcept {
+    const bool negative = value < 0;
+    std::uint64_t magnitude = static_cast<std::uint64_t>(value);
+    if (negative)
+        magnitude = 0 - magnitude; // also right for the smallest count
+    *out = '-';
+    out += negative;
+    const std::uint64_t whole = magnitude / 10000;
+    const auto fraction = static_cast<std::uint32_t>(magnitude - whole * 10000);
+    if (whole < kEightDigits) {
+        out = WriteBelow1e8(out, static_cast<std::uint32_t>(whole));
+    } else {
+        const auto high = static_cast<std::uint32_t>(whole / kEightDigits);
+        out = WriteBelow1e8(out, high);
+        // The last eight digits, leading zeros and all.
+        const std::uint64_t y = (whole - high * kEightDigits) * Scaled(1000000);
+        std::memcpy(out, kDigitPairs + 2 * (y >> kPoint), 2);
+        out = WritePairs<3>(out + 2, y);
+    }
+    const std::uint64_t y = fraction * Scaled(100);
+    const std::uint32_t decimals = PairText(static_cast<std::size_t>(y >> kPoint)) |
+                                   PairText(static_cast<std::size_t>((y & kBelowPoint) * 100 >> kPoint)) << 16;
+    out[0] = separator;
+    StoreText(out + 1, decimals);
+    // The trailing zeros are the highest bytes; a zero fraction writes nothing.
+    const auto kept = 5 - static_cast<unsigned>(std::countl_zero((decimals ^ 0x30303030) | 1)) / 8;
+    return out + (fraction != 0 ? kept : 0);
 }
 
 std::string MoneyToText(TMoney value, char separator) {

@@ -70,37 +70,76 @@ TEST(GroupedAmount, AcceptedAndRejected) {
     EXPECT_FALSE(cli::ParseGroupedAmount(std::string("18000\0", 6), ',', scratch).ok());
 }
 
-// The one-pass reading of the usual fields against the long way, on texts
-// made of the pieces where the two could part: groups of every length, the
-// three grouping characters and their bytes alone, both separators, signs,
-// exponents, NUL, spaces, up to 14 digits and past them.
+// The reading of the usual fields against the long way, with both
+// separators, in UTF-8 and in a code page: the same verdict, position and
+// count.
+::testing::AssertionResult AsTheLongWay(const std::string& text) {
+    std::string scratch;
+    for (const char separator : {',', '.'}) {
+        for (const bool singleByte : {false, true}) {
+            const tax::ParseResult fast = cli::ParseGroupedAmount(text, separator, scratch, singleByte);
+            const tax::ParseResult slow = cli::ParseGroupedStepwise(text, separator, scratch, singleByte);
+            if (fast.status != slow.status || fast.value != slow.value || fast.position != slow.position)
+                return ::testing::AssertionFailure() << cli::Escaped(text) << " with '" << separator << "'"
+                                                     << (singleByte ? " (single byte)" : "") << ": " << fast.value
+                                                     << " against " << slow.value;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+struct Random {
+    std::uint32_t state = 2008;
+    std::uint32_t operator()(std::uint32_t n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    }
+};
+
+// Texts made of the pieces where the two could part: groups of every length,
+// the three grouping characters and their bytes alone, both separators,
+// signs, exponents, NUL, spaces, up to 14 digits and past them.
 TEST(GroupedAmount, OnePassIsTheLongWay) {
     static const char* const kPieces[] = {"0", "1", "7", "9", "12", "345", "0000", "999", " ", "  ", NBSP, NNBSP,
                                           "\xa0", "\xc2", "\xe2\x80", ",", ".", "-", "+", "e", "E3", "(NUL)"};
-    std::uint32_t state = 2008;
-    auto next = [&state](std::uint32_t n) {
-        state = state * 1664525u + 1013904223u;
-        return (state >> 8) % n;
-    };
-    std::string scratch, text;
+    Random next;
+    std::string text;
     for (int round = 0; round < 300000; ++round) {
         text.clear();
         for (std::uint32_t k = next(12); k != 0; --k) {
             const std::uint32_t piece = next(std::size(kPieces));
             text += piece + 1 == std::size(kPieces) ? std::string(1, '\0') : std::string(kPieces[piece]);
         }
-        for (const char separator : {',', '.'}) {
-            for (const bool singleByte : {false, true}) {
-                const tax::ParseResult fast = cli::ParseGroupedAmount(text, separator, scratch, singleByte);
-                const tax::ParseResult slow = cli::ParseGroupedStepwise(text, separator, scratch, singleByte);
-                if (fast.status != slow.status || fast.value != slow.value || fast.position != slow.position) {
-                    ADD_FAILURE() << cli::Escaped(text) << " with '" << separator << "'"
-                                  << (singleByte ? " (single byte)" : "") << ": " << fast.value << " against "
-                                  << slow.value;
-                    return;
-                }
-            }
-        }
+        ASSERT_TRUE(AsTheLongWay(text));
+    }
+}
+
+// The shapes of the usual fields, "145 640,08", "5,75", "12 000", read in one
+// word: every length of group around them, each mark and the bytes of one,
+// the decimals from none to five, then often one byte changed into one that
+// could pass for another part (a digit or its neighbours, a mark's byte or
+// its neighbours, a separator, NUL).
+TEST(GroupedAmount, OnePassIsTheLongWayAroundTheUsualShape) {
+    static const char* const kMarks[] = {" ", NBSP, NNBSP, "\xa0", "\xc2", "\xc2 ", "\xa0\xa0", "", "  "};
+    static const char kBytes[] = {'0', '1', '9', '/', ':', '?', '\xb5', ' ', '!', '\xa0', '\xa1', '\xc2', '\xc3', '\xe2', '\x80', '\xaf', ',', '.', '\0', '-', 'e'};
+    Random next;
+    auto digits = [&](std::uint32_t n) {
+        std::string s;
+        for (; n != 0; --n)
+            s += static_cast<char>('0' + (next(4) == 0 ? 0 : next(10)));
+        return s;
+    };
+    std::string text;
+    for (int round = 0; round < 300000; ++round) {
+        const std::string mark = kMarks[next(std::size(kMarks))];
+        text = digits(1 + next(next(8) == 0 ? 18 : 4));
+        for (std::uint32_t groups = next(8) == 0 ? next(7) : next(6) == 0 ? 0 : 1; groups != 0; --groups)
+            text += (next(16) == 0 ? std::string(kMarks[next(std::size(kMarks))]) : mark) + digits(next(6) == 0 ? 2 + next(3) : 3);
+        if (next(6) != 0)
+            text += std::string(1, ",.,. "[next(5)]) + digits(next(5) == 0 ? next(6) : 2);
+        if (next(4) == 0)
+            text[next(static_cast<std::uint32_t>(text.size()))] = kBytes[next(std::size(kBytes))];
+        ASSERT_TRUE(AsTheLongWay(text));
     }
 }
 

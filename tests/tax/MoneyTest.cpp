@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tests/support/ExactModel.h"
 #include "rtl/Exception.h"
@@ -215,6 +219,45 @@ TEST(MoneyToText, WritesTheShortestTextWithAllDecimals) {
         EXPECT_EQ(MoneyToText(s.count, ','), s.comma);
     }
     EXPECT_EQ(MoneyToText(INT64_MIN, '.').size(), tax::kMaxMoneyTextLength);
+}
+
+// Every fraction with integer parts of every length (each side of each power
+// of ten, and of the eight digits written at a time), both signs, against
+// the text written the plain way; nothing is written past the room.
+TEST(MoneyToText, EveryFractionAndLengthIsThePlainText) {
+    auto plain = [](TMoney value) {
+        const std::uint64_t magnitude =
+            value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+        char text[48];
+        int n = std::snprintf(text, sizeof text, "%s%llu", value < 0 ? "-" : "",
+                              static_cast<unsigned long long>(magnitude / 10000));
+        char decimals[8];
+        std::snprintf(decimals, sizeof decimals, "%04u", static_cast<unsigned>(magnitude % 10000));
+        int kept = 4;
+        while (kept != 0 && decimals[kept - 1] == '0')
+            --kept;
+        if (kept != 0)
+            n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), ",%.*s", kept, decimals);
+        return std::string(text, static_cast<std::size_t>(n));
+    };
+    std::vector<std::uint64_t> wholes = {0, 922337203685476, 922337203685477};
+    for (std::uint64_t p = 10; p <= 100000000000000; p *= 10)
+        for (const std::uint64_t w : {p - 1, p, p + 1})
+            wholes.push_back(w);
+    std::vector<TMoney> counts = {INT64_MIN, INT64_MAX};
+    for (const std::uint64_t w : wholes)
+        for (TMoney f = 0; f < 10000; ++f)
+            if (w < 922337203685477 || f <= 5807)
+                counts.push_back(static_cast<TMoney>(w * 10000) + f);
+    char out[tax::kMaxMoneyTextLength + 8];
+    for (const TMoney count : counts) {
+        for (const TMoney value : {count, count == INT64_MIN ? count : -count}) {
+            std::fill(std::begin(out), std::end(out), '#');
+            const std::string_view text(out, static_cast<std::size_t>(tax::MoneyToChars(out, value, ',') - out));
+            ASSERT_EQ(text, plain(value));
+            ASSERT_EQ(std::string_view(out + tax::kMaxMoneyTextLength, 8), "########") << value;
+        }
+    }
 }
 
 TEST(MoneyToText, RoundTripsThroughTextToMoney) {
