@@ -211,6 +211,16 @@ void RegisterWindowClasses() {
 
 namespace {
 
+// Whether a sibling of `control` already has its window.
+bool HadEarlierSibling(const TControl& control) {
+    if (control.Parent() == nullptr)
+        return false;
+    for (const TControl* sibling : control.Parent()->Children())
+        if (sibling != &control && sibling->Peer() != nullptr)
+            return true;
+    return false;
+}
+
 class TWin32Backend final : public TBackend {
 public:
     bool HighContrast() override { return win32::HighContrast(); }
@@ -232,8 +242,11 @@ public:
             peer = std::make_unique<TWinBitBtn>(*button);
         else
             throw rtl::Exception("Aucune fenêtre Windows pour " + control.Name());
-        // Siblings made later lie above: a band covers the one before where they overlap.
-        SetWindowPos(peer->Hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        // Siblings made later lie above: a band covers the one before where
+        // they overlap. A child window starts below its siblings; the first
+        // of its parent is at the top already, as is a form.
+        if (HadEarlierSibling(control))
+            SetWindowPos(peer->Hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         return peer;
     }
 

@@ -82,6 +82,9 @@ void ForgetLiveRegion(HWND hwnd);
 // and of the error box when the main window is not shown.
 HWND OwnerWindow();
 HWND CreateOwnerWindow(const std::string& title);
+// The owner window's own icon, big and small, once (the loop's first idle
+// moment, when the form is painted, or before a box).
+void SetOwnerIcon();
 void DestroyOwnerWindow();
 // Set by the owner window when the logon ends.
 extern bool endSession;
