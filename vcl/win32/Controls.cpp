@@ -183,6 +183,15 @@ HWND HandleOf(const core::TControl* control) {
                                                            : nullptr;
 }
 
+HICON SmallMainIcon() {
+    // The size Windows would make of the class icon itself, loaded once for
+    // both classes that show it rather than copied for each.
+    static const HICON icon =
+        static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
+                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    return icon;
+}
+
 void RegisterWindowClasses() {
     static bool done = false;
     if (done)
@@ -194,10 +203,12 @@ void RegisterWindowClasses() {
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hIcon = LoadIconW(instance, L"MAINICON");
+    wc.hIconSm = SmallMainIcon();
     wc.lpfnWndProc = &TWinControl::WindowProc;
     wc.lpszClassName = kFormClass;
     RegisterClassExW(&wc);
     wc.hIcon = nullptr;
+    wc.hIconSm = nullptr;
     wc.lpszClassName = kPanelClass;
     // A band that grows or shrinks is drawn again whole: its bevels and its
     // centred caption move with its edges.

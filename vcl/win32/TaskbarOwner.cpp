@@ -95,6 +95,7 @@ HWND CreateOwnerWindow(const std::string& title) {
     wc.hInstance = instance;
     wc.lpfnWndProc = &OwnerProc;
     wc.hIcon = LoadIconW(instance, L"MAINICON");
+    wc.hIconSm = SmallMainIcon();
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = kOwnerClass;
     RegisterClassExW(&wc);

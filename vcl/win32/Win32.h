@@ -43,8 +43,10 @@ int FontLineHeight(const core::TFont& font);
 // or null; a control's window.
 core::TControl* ControlOf(HWND hwnd);
 HWND HandleOf(const core::TControl* control);
-// The window classes of the form, the bands and the hint, once.
+// The window classes of the form, the bands and the hint, once; the small
+// size of the program icon (shared, null without one).
 void RegisterWindowClasses();
+HICON SmallMainIcon();
 extern const wchar_t* const kFormClass;
 extern const wchar_t* const kPanelClass;
 extern const wchar_t* const kHintClass;
