@@ -14,13 +14,18 @@
 # more, falling on whichever program comes after such a gap. Windows keeps its
 # desktop for the whole session, so Wine's notepad holds it open here for the
 # whole measurement.
+#
+# OLD=BUILD_DIR adds that build's irg2008.exe to every round, for a before
+# and after from one run (the machine's drift falls on both alike).
 #   bash bench/wine-startup.sh [BUILD_DIR] [ROUNDS]   (build/windows, 15 rounds)
+#   OLD=../other/build/windows bash bench/wine-startup.sh
 set -eu
 build=${1:-build/windows}
 rounds=${2:-15}
 irg=$build/app/irg2008.exe
 bare=$build/bench/bench_bare_window_win32.exe
-for f in "$irg" "$bare"; do [ -f "$f" ] || { echo "missing $f (cmake --build --preset windows)" >&2; exit 1; }; done
+old=${OLD:+$OLD/app/irg2008.exe}
+for f in "$irg" "$bare" $old; do [ -f "$f" ] || { echo "missing $f (cmake --build --preset windows)" >&2; exit 1; }; done
 for t in wine wineserver Xvfb; do command -v $t >/dev/null || { echo "missing $t" >&2; exit 1; }; done
 
 tmp=$(mktemp -d)
@@ -59,14 +64,18 @@ once() {
 : >"$tmp/bare.log"
 : >"$tmp/owner.log"
 : >"$tmp/irg.log"
+: >"$tmp/old.log"
 once "$bare" "$tmp/bare.log" # warm-up, not counted
 once "$irg" "$tmp/irg.log"
+[ -n "$old" ] && once "$old" "$tmp/old.log"
 : >"$tmp/bare.log"
 : >"$tmp/irg.log"
+: >"$tmp/old.log"
 for _ in $(seq "$rounds"); do
   once "$bare" "$tmp/bare.log"
   once "$bare" "$tmp/owner.log" owner
   once "$irg" "$tmp/irg.log"
+  if [ -n "$old" ]; then once "$old" "$tmp/old.log"; fi
 done
 # median FILE COLUMN
 median() { awk -v c="$2" '{print $c}' "$1" | sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
@@ -82,5 +91,11 @@ awk -v b="$b" -v o="$o" -v i="$i" 'BEGIN { printf "ratio irg2008 / bare: %.3f (g
 # On a busy machine the wall time drifts; the CPU time up to the paint less.
 echo "CPU time of the process up to that paint (median): bare window $bc ms, with owner $oc ms, irg2008.exe $ic ms"
 awk -v b="$bc" -v i="$ic" 'BEGIN { printf "ratio of CPU times: %.3f\n", i / b }'
+if [ -n "$old" ]; then
+  d=$(median "$tmp/old.log" 1)
+  dc=$(median "$tmp/old.log" 2)
+  echo "the OLD build's irg2008.exe (median of $(wc -l <"$tmp/old.log")): $d ms, CPU $dc ms"
+  awk -v d="$d" -v i="$i" -v o="$o" 'BEGIN { printf "ratio OLD / bare with owner: %.3f; irg2008 / OLD: %.3f\n", d / o, i / d }'
+fi
 size() { stat -c %s "$1"; }
 echo "size: irg2008.exe $(size "$irg") bytes ($(awk -v s="$(size "$irg")" 'BEGIN { printf "%.2f", s / 1048576 }') MiB, goal under 1 MiB), bare window $(size "$bare") bytes"

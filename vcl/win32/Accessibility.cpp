@@ -67,14 +67,27 @@ std::unordered_set<HWND>& LiveRegions() {
 
 // The annotation service, made at the first announcement rather than at
 // start-up; null where COM or the service is missing (the event still goes).
+// COM's library is loaded then too, not with the program: most runs never
+// announce anything, and loading it costs the start-up its time.
 IAccPropServices* PropertyServices() {
     static IAccPropServices* const services = []() -> IAccPropServices* {
-        const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        const HMODULE ole = LoadLibraryW(L"ole32.dll");
+        if (ole == nullptr)
+            return nullptr;
+        using Initialize = HRESULT(WINAPI*)(LPVOID, DWORD);
+        using Create = HRESULT(WINAPI*)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*);
+        const auto initialize = reinterpret_cast<Initialize>(
+            reinterpret_cast<void (*)()>(GetProcAddress(ole, "CoInitializeEx")));
+        const auto create =
+            reinterpret_cast<Create>(reinterpret_cast<void (*)()>(GetProcAddress(ole, "CoCreateInstance")));
+        if (initialize == nullptr || create == nullptr)
+            return nullptr;
+        const HRESULT com = initialize(nullptr, COINIT_APARTMENTTHREADED);
         if (FAILED(com) && com != RPC_E_CHANGED_MODE)
             return nullptr;
         IAccPropServices* made = nullptr;
-        if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                    reinterpret_cast<void**>(&made))))
+        if (FAILED(create(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                          reinterpret_cast<void**>(&made))))
             return nullptr;
         return made;
     }();
@@ -88,8 +101,7 @@ void AnnounceText(HWND hwnd) {
         return;
     if (LiveRegions().insert(hwnd).second) {
         if (IAccPropServices* services = PropertyServices()) {
-            VARIANT polite;
-            VariantInit(&polite);
+            VARIANT polite{}; // VT_EMPTY, as VariantInit makes it
             polite.vt = VT_I4;
             polite.lVal = kPolite;
             services->SetHwndProp(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kLiveSettingProperty, polite);

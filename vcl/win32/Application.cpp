@@ -33,6 +33,7 @@ void TWinPlatform::RunLoop() {
     while (!core::Application->Terminated() && !endSession) {
         MSG msg;
         if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            SetOwnerIcon();
             Idle();
             WaitMessage();
             continue;

@@ -183,6 +183,15 @@ HWND HandleOf(const core::TControl* control) {
                                                            : nullptr;
 }
 
+HICON SmallMainIcon() {
+    // The size Windows would make of the class icon itself, loaded once for
+    // both classes that show it rather than copied for each.
+    static const HICON icon =
+        static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
+                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    return icon;
+}
+
 void RegisterWindowClasses() {
     static bool done = false;
     if (done)
@@ -194,10 +203,12 @@ void RegisterWindowClasses() {
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hIcon = LoadIconW(instance, L"MAINICON");
+    wc.hIconSm = SmallMainIcon();
     wc.lpfnWndProc = &TWinControl::WindowProc;
     wc.lpszClassName = kFormClass;
     RegisterClassExW(&wc);
     wc.hIcon = nullptr;
+    wc.hIconSm = nullptr;
     wc.lpszClassName = kPanelClass;
     // A band that grows or shrinks is drawn again whole: its bevels and its
     // centred caption move with its edges.
@@ -210,6 +221,16 @@ void RegisterWindowClasses() {
 }
 
 namespace {
+
+// Whether a sibling of `control` already has its window.
+bool HadEarlierSibling(const TControl& control) {
+    if (control.Parent() == nullptr)
+        return false;
+    for (const TControl* sibling : control.Parent()->Children())
+        if (sibling != &control && sibling->Peer() != nullptr)
+            return true;
+    return false;
+}
 
 class TWin32Backend final : public TBackend {
 public:
@@ -232,8 +253,11 @@ public:
             peer = std::make_unique<TWinBitBtn>(*button);
         else
             throw rtl::Exception("Aucune fenêtre Windows pour " + control.Name());
-        // Siblings made later lie above: a band covers the one before where they overlap.
-        SetWindowPos(peer->Hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        // Siblings made later lie above: a band covers the one before where
+        // they overlap. A child window starts below its siblings; the first
+        // of its parent is at the top already, as is a form.
+        if (HadEarlierSibling(control))
+            SetWindowPos(peer->Hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         return peer;
     }
 

@@ -35,6 +35,7 @@ void MoveOwnerOnto(HWND window) {
 
 void TWinPlatform::ShowErrorBox(const std::string& title, const std::string& shown, const std::string&) {
     ReleaseCapture();
+    SetOwnerIcon();
     const HWND previous = GetActiveWindow();
     // The box is the application's, as its taskbar button is: owned by the
     // application's own window, brought first to the window that was active

@@ -27,6 +27,7 @@ core::TModule TWinPlatform::ModuleAt(const void* address) {
 }
 
 void TWinPlatform::ShowFatalBox(const std::string& caption, const std::string& shown, const std::string&) {
+    SetOwnerIcon();
     MessageBoxW(nullptr, Wide(shown).c_str(), Wide(caption).c_str(), MB_TASKMODAL | MB_ICONERROR | MB_OK);
 }
 

@@ -23,9 +23,13 @@ void LogFirstPaint() {
 TWinForm::TWinForm(TForm& form) : TWinControl(form), form_(form) {
     RECT r{0, 0, form.Width(), form.Height()};
     AdjustWindowRectEx(&r, Style(), FALSE, ExStyle());
-    Attach(CreateWindowExW(ExStyle(), kFormClass, Wide(CurrentText()).c_str(), Style(), form.Left(), form.Top(),
-                           r.right - r.left, r.bottom - r.top, OwnerWindow(), nullptr, GetModuleHandleW(nullptr),
-                           nullptr),
+    // Made without clipping its children: shown so, the system erases every
+    // child at once, before the form's first paint, where otherwise each
+    // child erases as it paints, after the form. The style comes with that
+    // first paint, for every later one.
+    Attach(CreateWindowExW(ExStyle(), kFormClass, Wide(CurrentText()).c_str(), Style() & ~DWORD{WS_CLIPCHILDREN},
+                           form.Left(), form.Top(), r.right - r.left, r.bottom - r.top, OwnerWindow(), nullptr,
+                           GetModuleHandleW(nullptr), nullptr),
            false);
     // The system menu keeps moving and closing only.
     if (HMENU menu = GetSystemMenu(Hwnd(), FALSE)) {
@@ -100,6 +104,8 @@ LRESULT TWinForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         HDC dc = BeginPaint(Hwnd(), &ps);
         FillRect(dc, &ps.rcPaint, Brush(form_.PaintedBrushColor()));
         EndPaint(Hwnd(), &ps);
+        if (const LONG_PTR style = GetWindowLongPtrW(Hwnd(), GWL_STYLE); (style & WS_CLIPCHILDREN) == 0)
+            SetWindowLongPtrW(Hwnd(), GWL_STYLE, style | WS_CLIPCHILDREN);
         if (Hwnd() == g_mainForm)
             LogFirstPaint();
         return 0;

@@ -77,31 +77,45 @@ HFONT FontHandle(const TFont& font) {
 }
 
 int ScreenLogPixels() {
-    HDC dc = GetDC(nullptr);
-    const int ppi = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(nullptr, dc);
-    return ppi > 0 ? ppi : 96;
+    // The program is aware of the system's resolution, which stays the same
+    // for the whole run: read once, not for every control made.
+    static const int ppi = [] {
+        HDC dc = GetDC(nullptr);
+        const int read = GetDeviceCaps(dc, LOGPIXELSY);
+        ReleaseDC(nullptr, dc);
+        return read > 0 ? read : 96;
+    }();
+    return ppi;
 }
 
+namespace {
+
+// Text is measured on one memory DC like the screen's, kept for the run,
+// rather than on a screen DC taken and given back each time.
+HDC MeasuringDC() {
+    static const HDC dc = CreateCompatibleDC(nullptr);
+    return dc;
+}
+
+} // namespace
+
 TSize MeasureText(const TFont& font, std::string_view text) {
-    HDC dc = GetDC(nullptr);
+    HDC dc = MeasuringDC();
     HGDIOBJ old = SelectObject(dc, FontHandle(font));
     const std::wstring wide = Wide(text);
     RECT r{0, 0, 0, 0};
     DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r,
               DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS | DT_NOPREFIX);
     SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
     return {r.right - r.left, r.bottom - r.top};
 }
 
 int FontLineHeight(const TFont& font) {
-    HDC dc = GetDC(nullptr);
+    HDC dc = MeasuringDC();
     HGDIOBJ old = SelectObject(dc, FontHandle(font));
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
     SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
     return tm.tmHeight;
 }
 

@@ -15,17 +15,19 @@ namespace {
 // Letters and digits come as characters (WM_CHAR, WM_SYSCHAR), except with
 // Ctrl, whose characters are control codes: those by their key.
 bool StrokeOf(const MSG& msg, TKeyStroke& k) {
+    // The modifiers only for a key message: each read asks the system.
+    const bool character = msg.message == WM_CHAR || msg.message == WM_SYSCHAR;
+    if (!character && msg.message != WM_KEYDOWN)
+        return false;
     k.shift = GetKeyState(VK_SHIFT) < 0;
     k.ctrl = GetKeyState(VK_CONTROL) < 0;
     k.alt = GetKeyState(VK_MENU) < 0;
-    if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {
+    if (character) {
         k.key = TKey::Character;
         k.character = static_cast<char32_t>(msg.wParam);
         k.alt = msg.message == WM_SYSCHAR || k.alt;
         return true;
     }
-    if (msg.message != WM_KEYDOWN)
-        return false;
     switch (msg.wParam) {
     case VK_TAB: k.key = TKey::Tab; return true;
     case VK_RETURN: k.key = TKey::Enter; return true;

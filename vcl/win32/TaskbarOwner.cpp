@@ -17,6 +17,7 @@ namespace {
 
 const wchar_t* const kOwnerClass = L"TApplication";
 HWND g_ownerWindow = nullptr;
+HICON g_ownerIcon = nullptr; // still to be given to the window
 
 core::TForm* MainForm() { return core::Application != nullptr ? core::Application->MainForm() : nullptr; }
 HWND MainFormHandle() { return HandleOf(MainForm()); }
@@ -94,6 +95,7 @@ HWND CreateOwnerWindow(const std::string& title) {
     wc.hInstance = instance;
     wc.lpfnWndProc = &OwnerProc;
     wc.hIcon = LoadIconW(instance, L"MAINICON");
+    wc.hIconSm = SmallMainIcon();
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = kOwnerClass;
     RegisterClassExW(&wc);
@@ -102,11 +104,9 @@ HWND CreateOwnerWindow(const std::string& title) {
                                     WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                                     GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
                                     nullptr, nullptr, instance, nullptr);
-    // The taskbar button shows the program icon.
-    if (wc.hIcon != nullptr) {
-        SendMessageW(g_ownerWindow, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(wc.hIcon));
-        SendMessageW(g_ownerWindow, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(wc.hIcon));
-    }
+    // The taskbar button shows the class's icon at once; the window's own
+    // comes once the form is painted (SetOwnerIcon).
+    g_ownerIcon = wc.hIcon;
     if (HMENU menu = GetSystemMenu(g_ownerWindow, FALSE)) {
         DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
         DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
@@ -117,10 +117,21 @@ HWND CreateOwnerWindow(const std::string& title) {
 
 HWND OwnerWindow() { return g_ownerWindow; }
 
+void SetOwnerIcon() {
+    // Each icon given to a window is converted for the desktop at once (under
+    // Wine, a pixel copy each): done after the first paint, not before it.
+    if (g_ownerWindow == nullptr || g_ownerIcon == nullptr)
+        return;
+    SendMessageW(g_ownerWindow, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(g_ownerIcon));
+    SendMessageW(g_ownerWindow, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(g_ownerIcon));
+    g_ownerIcon = nullptr;
+}
+
 void DestroyOwnerWindow() {
     if (g_ownerWindow != nullptr)
         DestroyWindow(g_ownerWindow);
     g_ownerWindow = nullptr;
+    g_ownerIcon = nullptr;
 }
 
 } // namespace vcl::win32

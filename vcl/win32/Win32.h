@@ -43,8 +43,10 @@ int FontLineHeight(const core::TFont& font);
 // or null; a control's window.
 core::TControl* ControlOf(HWND hwnd);
 HWND HandleOf(const core::TControl* control);
-// The window classes of the form, the bands and the hint, once.
+// The window classes of the form, the bands and the hint, once; the small
+// size of the program icon (shared, null without one).
 void RegisterWindowClasses();
+HICON SmallMainIcon();
 extern const wchar_t* const kFormClass;
 extern const wchar_t* const kPanelClass;
 extern const wchar_t* const kHintClass;
@@ -82,6 +84,9 @@ void ForgetLiveRegion(HWND hwnd);
 // and of the error box when the main window is not shown.
 HWND OwnerWindow();
 HWND CreateOwnerWindow(const std::string& title);
+// The owner window's own icon, big and small, once (the loop's first idle
+// moment, when the form is painted, or before a box).
+void SetOwnerIcon();
 void DestroyOwnerWindow();
 // Set by the owner window when the logon ends.
 extern bool endSession;
