@@ -226,8 +226,11 @@ verify() {
         [[ $got -eq $not_valid ]] || { echo "$prog: $got messages for $not_valid rows not valid ($enc)" >&2; head -3 "$work/err" >&2; exit 1; }
         command_of "$prog" "$enc" check "$work/$n.$enc.csv"
         measure "$work/out" "${CMD[@]}" > /dev/null
-        got=$(grep '^rows checked: ' "$work/out" | tr -d '\r')
-        [[ $got == "rows checked: $n, agree: $agree, differ: $differ, no recorded figure: 0, not valid: $not_valid" ]] ||
+        # The summary as builds since the reconcile report write it, or as
+        # earlier ones did (an OLD build).
+        got=$(grep -E '^([0-9]+ )?rows checked: ' "$work/out" | tr -d '\r')
+        [[ $got == "rows checked: $n, agree: $agree, differ: $differ, no recorded figure: 0, not valid: $not_valid" ||
+           $got == "$n rows checked: $agree agree, $differ differ, $not_valid not valid" ]] ||
             { echo "$prog: reconcile says \"$got\", the sheet holds $agree agree, $differ differ, $not_valid not valid ($enc)" >&2; exit 1; }
     done
 }
