@@ -41,6 +41,9 @@ old_program() {
 measure() {
     local out=$1 st=0 TIMEFORMAT='%3R %3U %3S'
     shift
+    # The last run's output goes before the clock starts: freeing its pages
+    # is not the next program's work.
+    if [[ -f $out ]]; then rm -f -- "$out"; fi
     { time /usr/bin/time -f %M -o "$work/rss" "$@" < "${MEASURE_IN:-/dev/null}" > "$out" 2> "$work/err"; } 2> "$work/time" || st=$?
     if (( st > 1 )); then
         echo "failed with status $st: $*" >&2
