@@ -2,9 +2,9 @@
 // Where the quotes, and the delimiters and line feeds, are in 64 bytes, a
 // bit for each byte (bit i: byte i). The SSE2 form (every x86-64 processor
 // has it) and the portable one give the same masks; a test holds them equal.
-#include <bit>
 #include <cstdint>
-#include <cstring>
+
+#include "cli/Words.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -31,10 +31,7 @@ inline ByteMasks ClassifyPortable(const unsigned char* p, unsigned char delimite
     auto gather = [](std::uint64_t high) { return ((high >> 7) * 0x0102040810204080u) >> 56; };
     ByteMasks m;
     for (unsigned k = 0; k < 8; ++k) {
-        std::uint64_t w;
-        std::memcpy(&w, p + 8 * k, 8);
-        if constexpr (std::endian::native != std::endian::little)
-            w = __builtin_bswap64(w);
+        const auto w = LoadText<std::uint64_t>(p + 8 * k);
         m.quotes |= gather(zeros(w ^ (kOnes * '"'))) << (8 * k);
         m.breaks |= gather(zeros(w ^ (kOnes * delimiter)) | zeros(w ^ (kOnes * '\n'))) << (8 * k);
         if constexpr (!utf8)

@@ -8,6 +8,7 @@
 #include "cli/ByteMasks.h"
 #include "cli/Encoding.h"
 #include "cli/GroupedAmount.h"
+#include "cli/Words.h"
 
 namespace cli {
 
@@ -17,15 +18,6 @@ namespace {
 using Word = std::uint64_t;
 constexpr Word kOnes = 0x0101010101010101u;
 constexpr Word kHigh = 0x8080808080808080u;
-
-// The bytes in memory order from the lowest to the highest.
-inline Word Load(const unsigned char* p) noexcept {
-    Word w;
-    std::memcpy(&w, p, sizeof w);
-    if constexpr (std::endian::native != std::endian::little)
-        w = __builtin_bswap64(w);
-    return w;
-}
 
 // Bit 7 is set in each byte of x that is zero, and maybe in some bytes above
 // a zero one (a borrow): every mark is checked against its byte. The other
@@ -318,7 +310,7 @@ bool CsvReader::NextByBytes(CsvRecord& record) {
                     wordAt = end_;
                     return end_;
                 }
-                const Word w = Load(ub + wordAt);
+                const Word w = LoadText<Word>(ub + wordAt);
                 marks = (ZeroBytes(w ^ lineEnds) | ZeroBytes(w ^ quotes) | ZeroBytes(w ^ delimiters)) & kHigh;
                 markBase = wordAt;
                 wordAt += 8;

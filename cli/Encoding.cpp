@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "cli/Words.h"
+
 namespace cli {
 
 namespace {
@@ -103,13 +105,9 @@ std::size_t ValidUtf8Prefix(std::string_view text, bool truncatedEnd) noexcept {
         // Most payroll text is ASCII: eight bytes at a time, up to the first
         // byte that is not.
         while (i + 8 <= n) {
-            std::uint64_t word;
-            std::memcpy(&word, s + i, 8);
-            const std::uint64_t high = word & 0x8080808080808080u;
+            const std::uint64_t high = LoadText<std::uint64_t>(s + i) & 0x8080808080808080u;
             if (high != 0) {
-                i += static_cast<std::size_t>(std::endian::native == std::endian::little ? std::countr_zero(high)
-                                                                                        : std::countl_zero(high)) /
-                     8;
+                i += static_cast<std::size_t>(std::countr_zero(high)) / 8;
                 break;
             }
             i += 8;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "cli/Words.h"
+
 namespace cli {
 
 namespace {
@@ -133,25 +135,6 @@ bool ParseUsualDigitByDigit(std::string_view text, char separator, bool singleBy
     const std::uint64_t magnitude = number * kUnits[places];
     value = negative ? -static_cast<tax::TMoney>(magnitude) : static_cast<tax::TMoney>(magnitude);
     return true;
-}
-
-} // namespace
-
-namespace {
-
-// Four or eight bytes in text order, the first in the lowest, on either byte
-// order.
-template <class Word>
-inline Word LoadText(const unsigned char* p) noexcept {
-    Word bytes;
-    std::memcpy(&bytes, p, sizeof bytes);
-    if constexpr (std::endian::native == std::endian::big) {
-        if constexpr (sizeof bytes == 8)
-            bytes = __builtin_bswap64(bytes);
-        else
-            bytes = __builtin_bswap32(bytes);
-    }
-    return bytes;
 }
 
 // The groups after the first, up to the end or the separator, each a mark of
