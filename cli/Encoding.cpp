@@ -173,26 +173,23 @@ void AppendEncoded(std::string& out, std::string_view utf8, Encoding encoding) {
             out.append(reinterpret_cast<const char*>(ascii), static_cast<std::size_t>(s - ascii));
             continue;
         }
-        const auto left = static_cast<std::size_t>(end - s);
-        const std::size_t valid =
-            ValidUtf8Prefix(std::string_view(reinterpret_cast<const char*>(s), std::min<std::size_t>(4, left)));
-        std::size_t length = *s >= 0xF0 ? 4 : *s >= 0xE0 ? 3 : 2;
+        const unsigned length = Utf8Length(s, static_cast<std::size_t>(end - s));
         char32_t c = 0xFFFD; // no code page here has it
-        if (valid < length)
-            length = 1; // a byte that is no character
-        else if (length == 2)
+        if (length == 2)
             c = static_cast<char32_t>(((s[0] & 0x1F) << 6) | (s[1] & 0x3F));
         else if (length == 3)
             c = static_cast<char32_t>(((s[0] & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F));
-        s += length;
+        // A byte that is no character goes alone.
+        s += length == 0 || length == kUtf8Cut ? 1 : length;
         char byte = '?';
-        // Most letters of a code page are where Latin-1 has them.
-        if (c >= 0xA0 && c <= 0xFF && high[c - 0x80] == c)
-            byte = static_cast<char>(c);
-        for (int k = 0; byte == '?' && k < 128; ++k) {
-            if (high[k] == c) {
-                byte = static_cast<char>(0x80 + k);
-                break;
+        if (c >= 0xA0 && c <= 0xFF && high[c - 0x80] == c) {
+            byte = static_cast<char>(c); // most letters of a code page are where Latin-1 has them
+        } else {
+            for (int k = 0; k < 128; ++k) {
+                if (high[k] == c) {
+                    byte = static_cast<char>(0x80 + k);
+                    break;
+                }
             }
         }
         out += byte;
