@@ -104,8 +104,10 @@ LRESULT TWinForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         HDC dc = BeginPaint(Hwnd(), &ps);
         FillRect(dc, &ps.rcPaint, Brush(form_.PaintedBrushColor()));
         EndPaint(Hwnd(), &ps);
-        if (const LONG_PTR style = GetWindowLongPtrW(Hwnd(), GWL_STYLE); (style & WS_CLIPCHILDREN) == 0)
-            SetWindowLongPtrW(Hwnd(), GWL_STYLE, style | WS_CLIPCHILDREN);
+        if (!painted_) {
+            painted_ = true;
+            SetWindowLongPtrW(Hwnd(), GWL_STYLE, GetWindowLongPtrW(Hwnd(), GWL_STYLE) | WS_CLIPCHILDREN);
+        }
         if (Hwnd() == g_mainForm)
             LogFirstPaint();
         return 0;

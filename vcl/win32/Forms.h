@@ -27,6 +27,7 @@ private:
 
     core::TForm& form_;
     bool activatedOnce_ = false;
+    bool painted_ = false; // the first paint is done: the form clips its children
     HWND lastFocus_ = nullptr;
 };
 
