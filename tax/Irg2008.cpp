@@ -10,7 +10,8 @@ namespace tax {
 
 namespace {
 
-constexpr auto kScaleCount = static_cast<TMoney>(detail::PowerOfTen(kMoneyDecimals));
+constexpr std::uint64_t kScale = detail::PowerOfTen(kMoneyDecimals);
+constexpr auto kScaleCount = static_cast<TMoney>(kScale);
 // Up to this count the working amount is at most the first lower bound
 // (step 1's roundings keep the order, and the bound is exact): nothing is owed.
 constexpr TMoney kThreshold = static_cast<TMoney>(IrgBrackets2008[0].lower) * kScaleCount;
@@ -143,7 +144,6 @@ constexpr auto kSteps = [] {
 // normalise on every call.
 TMoney ComputeSoft(TMoney amount) noexcept {
     using soft::u128;
-    constexpr std::uint64_t kScale = detail::PowerOfTen(kMoneyDecimals);
     if (amount <= kThreshold)
         return 0;
 
