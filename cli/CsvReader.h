@@ -175,14 +175,14 @@ public:
 
     // The next record; false at the end of the input or after a read error.
     bool Next(CsvRecord& record) {
-        if (fast_ && started_ && !stuck_ && NextInBuffer(record))
+        if (Fast() && NextInBuffer(record))
             return true;
         return NextCarefully(record);
     }
     // The next record when the reader can give it without moving the bytes
     // of the last one; false: call Next.
     bool NextInPlace(CsvRecord& record) {
-        if (fast_ && started_ && !stuck_ && NextInBuffer(record))
+        if (Fast() && NextInBuffer(record))
             return true;
         stuck_ = true;
         Restart();
@@ -200,6 +200,8 @@ public:
 private:
     static std::string_view QuotedText(std::string_view span, std::string& scratch);
     bool Fill(); // reads once more; false at end or error
+    // The next record may come from the masks.
+    bool Fast() const noexcept { return fast_ && started_ && !stuck_; }
     bool NextInBuffer(CsvRecord& record);
     bool NextCarefully(CsvRecord& record);
     bool NextByBytes(CsvRecord& record);
